@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# Release build with warnings as errors (the GUI tests headless), once under
-# AddressSanitizer and UndefinedBehaviorSanitizer for the libraries that link no Qt,
-# and the analysis tests (the multi-threaded solve) under ThreadSanitizer.
+# Release build with warnings as errors (the GUI tests headless), once more under
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (the GUI suites
+# too, headless: a freed dialog or desk used by a later event shows there), and
+# the analysis tests (the multi-threaded solve) under ThreadSanitizer.
+# Leaks are checked in every process, Qt's included: Qt 6 on the offscreen
+# platform reports none, so no suppression hides any of ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
@@ -11,9 +14,10 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIR_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_SANITIZE=ON -DTAVIR_WERROR=ON -DTAVIR_GUI=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIR_SANITIZE=ON -DTAVIR_WERROR=ON -DTAVIR_GUI=ON
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIR_TSAN=ON -DTAVIR_WERROR=ON -DTAVIR_GUI=OFF
 cmake --build build-tsan -j "$jobs" --target tavir_analysis_tests
