@@ -7,7 +7,7 @@
 //
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTAVIR_FUZZ=ON
 //   cmake --build build-fuzz --target fuzz_analysis
-//   build-fuzz/tests/fuzz/fuzz_analysis -max_len=8192 -timeout=20 corpus tests/data/analysis_corpus examples
+//   build-fuzz/tests/fuzz/fuzz_analysis -max_len=4096 -timeout=20 corpus tests/data/analysis_corpus examples
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,25 +70,29 @@ std::size_t Mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, un
   const FileLayout layout = ScanLayout(data, size);
   if (layout.Fields.empty() || rng() % 8 == 0) return LLVMFuzzerMutate(data, size, maxSize);
 
-  // Copy a record of a fixed-size list and count it.
+  // Copy a record of a fixed-size list and count it. The layout promises the
+  // offsets lie inside the input; they are checked again all the same (in a
+  // form that cannot overflow), as a wrong one would write outside the buffer.
   if (rng() % 6 == 0 && !layout.Lists.empty()) {
     const RecordList& list = layout.Lists[rng() % layout.Lists.size()];
-    if (list.Count > 0 && size + list.RecordBytes <= maxSize) {
+    const bool inside = list.RecordBytes > 0 && list.Count > 0 && list.CountOffset + 4 <= list.First &&
+                        list.First <= size &&
+                        static_cast<std::size_t>(list.Count) <= (size - list.First) / list.RecordBytes;
+    if (inside && size <= maxSize && list.RecordBytes <= maxSize - size) {
       const std::size_t from = list.First + (rng() % static_cast<std::size_t>(list.Count)) * list.RecordBytes;
       const std::size_t to = list.First + static_cast<std::size_t>(list.Count) * list.RecordBytes;
-      if (to <= size && from + list.RecordBytes <= size) {
-        std::vector<std::uint8_t> record(data + from, data + from + list.RecordBytes);
-        std::memmove(data + to + list.RecordBytes, data + to, size - to);
-        std::memcpy(data + to, record.data(), record.size());
-        PutInt32(data + list.CountOffset, WrappedInt32(std::int64_t{list.Count} + 1));
-        return size + list.RecordBytes;
-      }
+      std::vector<std::uint8_t> record(data + from, data + from + list.RecordBytes);
+      std::memmove(data + to + list.RecordBytes, data + to, size - to);
+      std::memcpy(data + to, record.data(), record.size());
+      PutInt32(data + list.CountOffset, WrappedInt32(std::int64_t{list.Count} + 1));
+      return size + list.RecordBytes;
     }
   }
 
   const int changes = 1 + static_cast<int>(rng() % 3);
   for (int c = 0; c < changes; ++c) {
     const Field& f = layout.Fields[rng() % layout.Fields.size()];
+    if (f.Offset > size || FieldBytes(f.Kind) > size - f.Offset) continue;  // as above: never outside the input
     std::uint8_t* at = data + f.Offset;
     switch (f.Kind) {
       case FieldKind::Extended:

@@ -19,6 +19,11 @@ enum class FieldKind : std::uint8_t {
   Byte,       // a code byte (kinds, types, options, fixation)
 };
 
+// How many bytes a field of the kind takes in the file.
+constexpr std::size_t FieldBytes(FieldKind kind) {
+  return kind == FieldKind::Extended ? 10 : kind == FieldKind::Byte ? 1 : 4;
+}
+
 // What a reference points into.
 enum class ListKind : std::uint8_t { None, Materials, Knots, Elements };
 
@@ -40,7 +45,8 @@ inline std::array<std::int32_t, 6> CountMutations(std::int32_t old) {
   return {WrappedInt32(v + 1), WrappedInt32(v - 1), 0, -1, std::numeric_limits<std::int32_t>::max(), WrappedInt32(v * 2)};
 }
 
-// A fixed-size record of a list: the mutator may copy it and raise the count.
+// A list of fixed-size records, all of them inside the input: the mutator may
+// copy one and raise the count.
 struct RecordList {
   std::size_t CountOffset = 0;
   std::size_t First = 0;  // offset of the first record
@@ -82,22 +88,27 @@ class Walker {
     pos_ += 2;
     return true;
   }
+  // A field is recorded only once all its bytes are known to be there: the
+  // mutator reads and writes it in place.
   bool Byte(std::uint8_t& v, bool field = true) {
     if (!Has(1)) return false;
-    if (field) out_.Fields.push_back({pos_, FieldKind::Byte, ListKind::None});
+    if (field) Record(FieldKind::Byte, ListKind::None);
     v = d_[pos_++];
     return true;
   }
   bool Count(std::int32_t& v) {
-    out_.Fields.push_back({pos_, FieldKind::Count, ListKind::None});
+    if (!Has(4)) return false;
+    Record(FieldKind::Count, ListKind::None);
     return Int32(v) && v >= 0;
   }
   bool Ref(ListKind target) {
-    out_.Fields.push_back({pos_, FieldKind::Reference, target});
+    if (!Has(4)) return false;
+    Record(FieldKind::Reference, target);
     return Skip(4);
   }
   bool Ext() {
-    out_.Fields.push_back({pos_, FieldKind::Extended, ListKind::None});
+    if (!Has(10)) return false;
+    Record(FieldKind::Extended, ListKind::None);
     return Skip(10);
   }
   bool Exts(int n) {
@@ -112,6 +123,8 @@ class Walker {
   std::size_t Pos() const { return pos_; }
 
  private:
+  void Record(FieldKind kind, ListKind target) { out_.Fields.push_back({pos_, kind, target}); }
+
   const std::uint8_t* d_;
   std::size_t n_;
   std::size_t pos_ = 0;
@@ -142,7 +155,6 @@ inline bool WalkLists(Walker& w, FileLayout& out) {
     list.First = w.Pos();
     list.RecordBytes = f.Bytes;
     list.Count = count;
-    out.Lists.push_back(list);
     for (std::int32_t i = 0; i < count; ++i) {
       if (f.Target == ListKind::Knots && f.Exts == 0) {  // support: ref, fixation, direction
         std::uint8_t b = 0;
@@ -158,6 +170,8 @@ inline bool WalkLists(Walker& w, FileLayout& out) {
       for (int k = 0; k < f.Bytes8; ++k)
         if (!w.Byte(b)) return false;
     }
+    // Only a list whose records are all there: the mutator copies them.
+    out.Lists.push_back(list);
     return true;
   };
   if (!fixedList({30, 3, 0, ListKind::None, 0}, n)) return false;
