@@ -61,13 +61,18 @@ std::string FillIn(std::string text, std::initializer_list<std::string> values) 
   return text;
 }
 
-std::string ShortName(const std::string& fileName) { return std::filesystem::path(fileName).filename().string(); }
+// The name without its folder, as a message shows it.
+std::string ShortName(const std::string& fileName) {
+  return ShownFileName(std::filesystem::path(fileName).filename().string());
+}
 
 }  // namespace
 
 const std::vector<SupportPreset>& SupportPresets() { return kSupportPresets; }
 
-std::string ReplaceFileQuestion(const std::string& fileName) { return FillIn(kReplaceFileFormat, {fileName}); }
+std::string ReplaceFileQuestion(const std::string& fileName) {
+  return FillIn(kReplaceFileFormat, {ShownFileName(fileName)});
+}
 
 std::string SaveChangesQuestion(const std::string& fileName) {
   return FillIn(kSaveChangesFormat, {ShortName(fileName)});
@@ -337,17 +342,19 @@ bool EditorCommands::FileOpen() {
 }
 
 bool EditorCommands::OpenNamed(const std::string& fileName) {
+  OpenedFrom from = OpenedFrom::Nothing;
   try {
-    if (!OpenProject(fileName, supervisor_, project_, windows_, messages_)) return false;
+    from = OpenProject(fileName, supervisor_, project_, windows_, messages_);
   } catch (const std::exception& e) {
     messages_.Error(e.what());
     return false;
   }
+  if (from == OpenedFrom::Nothing) return false;
   ui_.SetMainCaption(EditorCaption(project_.FileName()));
   NewTask();
   ApplyTaskActions();
   // The copy an interrupted save left is not what the project's own file holds.
-  if (project_.FileName() == fileName)
+  if (from == OpenedFrom::File)
     MarkSaved();
   else
     saved_.Forget();

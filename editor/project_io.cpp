@@ -1,6 +1,5 @@
 #include "editor/project_io.h"
 
-#include <optional>
 #include <utility>
 
 namespace tavir {
@@ -28,14 +27,11 @@ void OpenProjectBytes(const std::vector<std::uint8_t>& bytes, const std::string&
   Install(ReadProjectBytes(bytes, fileName, supervisor, project), supervisor, project, windows);
 }
 
-bool OpenProject(const std::string& fileName, TEditSupervisor& supervisor, TVelEditorProject& project,
-                 TEditWindows& windows, MessageService& messages) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadExistingFile(fileName, messages);
-  if (!bytes) return false;
-  Install(ReadNamingCopy(fileName,
-                         [&] { return ReadProjectBytes(*bytes, ProjectNameOf(fileName), supervisor, project); }),
-          supervisor, project, windows);
-  return true;
+OpenedFrom OpenProject(const std::string& fileName, TEditSupervisor& supervisor, TVelEditorProject& project,
+                       TEditWindows& windows, MessageService& messages) {
+  return OpenProjectFile(fileName, messages, [&](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    OpenProjectBytes(bytes, name, supervisor, project, windows);
+  });
 }
 
 }  // namespace tavir

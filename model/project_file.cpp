@@ -35,67 +35,73 @@ std::unique_ptr<TVelEditorProject> ReadModelLists(BinaryReader& r, const TVelEdi
   return project;
 }
 
-// Nothing at all under that name (a pipe or a folder is there, only not a
-// project: ReadWholeFile says what it is).
-bool NothingThere(const std::string& fileName) {
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(std::filesystem::path(fileName), ec);
-  return st.type() == std::filesystem::file_type::not_found;
-}
 }  // namespace
 
 std::string FileNotFoundText(const std::string& fileName) {
   std::string text = kFileNotFoundFormat;
   const std::size_t at = text.find("%s");
-  text.replace(at, 2, fileName);
+  text.replace(at, 2, ShownFileName(fileName));
   return text;
 }
 
 std::string SaveTemporaryText(const std::string& fileName) {
-  return "Файл " + fileName + " - временный файл прерванного сохранения, и проект в нем записан не полностью.";
+  return "Файл " + ShownFileName(fileName) +
+         " - временный файл прерванного сохранения, и проект в нем записан не полностью.";
 }
 
 std::string RunningSaveText(const std::string& fileName) {
-  return "Файл " + fileName + " - временный файл сохранения, которое еще не закончено.";
+  return "Файл " + ShownFileName(fileName) + " - временный файл сохранения, которое еще не закончено.";
 }
 
-std::string DamagedWithCopyText(const std::string& reason, const std::string& fileName, const std::string& copy) {
-  return reason + " Сохранение файла " + fileName +
-         " было прервано; полная копия сохранявшегося проекта лежит рядом, в файле " + copy +
-         ". Откройте этот файл, чтобы получить проект.";
+std::string NotASaveCopyText(const std::string& fileName, SaveCopyFault fault) {
+  const std::string file = ShownFileName(ProjectNameOf(fileName));
+  std::string why;
+  switch (fault) {
+    case SaveCopyFault::None: return {};
+    case SaveCopyFault::Missing: return FileNotFoundText(fileName);
+    case SaveCopyFault::Held: return RunningSaveText(fileName);
+    case SaveCopyFault::Link: why = "это символьная ссылка"; break;
+    case SaveCopyFault::NotAFile: why = "это не обычный файл"; break;
+    case SaveCopyFault::MoreNames: why = "у файла есть другие имена"; break;
+    case SaveCopyFault::OtherOwner: why = "владелец файла - другой пользователь"; break;
+    case SaveCopyFault::WiderWriters: why = "файл могут изменять те, кому файл " + file + " изменять не разрешено"; break;
+  }
+  return "Файл " + ShownFileName(fileName) + " не открыт: это не копия, которую оставило прерванное сохранение файла " +
+         file + " (" + why + ").";
+}
+
+std::string OpenCopyQuestion(const std::string& reason, const std::string& fileName, const std::string& copy) {
+  return reason + "\r\n\r\nСохранение файла " + ShownFileName(fileName) +
+         " было прервано. Полная копия сохранявшегося проекта лежит рядом, в файле " + ShownFileName(copy) +
+         ".\r\n\r\nОткрыть эту копию?";
 }
 
 std::string EditorCaption(const std::string& fileName) {
   const std::string name = std::filesystem::path(fileName).filename().string();
-  return "Программный комплекс \"Тавир\" - редактор [" + name + "]";
-}
-
-std::optional<std::vector<std::uint8_t>> ReadExistingFile(const std::string& fileName, MessageService& messages) {
-  if (NothingThere(fileName)) {
-    messages.Show(MsgKind::Plain, "", FileNotFoundText(fileName), MsgButtons::Ok);
-    return std::nullopt;
-  }
-  const bool temporary = IsSaveTemporaryName(fileName);
-  // A running save may still write it, or rename it over its target.
-  if (temporary && SaveTemporaryHeld(fileName)) throw FormatError(RunningSaveText(fileName));
-  std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
-  // Part of a project may read as a whole one in the analysis program, which
-  // stops after the first window.
-  if (temporary && !IsWholeProject(bytes)) throw FormatError(SaveTemporaryText(fileName));
-  return bytes;
+  return "Программный комплекс \"Тавир\" - редактор [" + ShownFileName(name) + "]";
 }
 
 std::string ProjectNameOf(const std::string& fileName) { return SaveTemporaryTarget(fileName); }
 
-std::optional<std::string> CompleteCopyOfInterruptedSave(const std::string& fileName) {
+std::optional<SaveCopy> CompleteCopyOfInterruptedSave(const std::string& fileName) {
   for (const std::string& copy : InterruptedSaveCopies(fileName)) {
     try {
-      if (IsWholeProject(ReadWholeFile(copy))) return copy;
+      SaveCopyRead read = ReadInterruptedSaveCopy(copy);
+      if (read.Fault == SaveCopyFault::None && IsWholeProject(read.Bytes)) return SaveCopy{copy, std::move(read.Bytes)};
     } catch (const std::runtime_error&) {
       // Unreadable: not a copy to offer.
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::uint8_t> ReadTypedSaveCopy(const std::string& fileName) {
+  SaveCopyRead read = ReadInterruptedSaveCopy(fileName);
+  if (read.Fault != SaveCopyFault::None) throw FormatError(NotASaveCopyText(fileName, read.Fault));
+  // Part of a project may read as a whole one in the analysis program, which
+  // stops after the first window.
+  if (!IsWholeProject(read.Bytes)) throw FormatError(SaveTemporaryText(fileName));
+  return std::move(read.Bytes);
 }
 
 // ---- the editor ----
@@ -203,16 +209,6 @@ std::vector<TEditorKnot*> ReadAnalysisProjectBytes(const std::vector<std::uint8_
   order.reserve(results.Knots().Items().size());
   for (const auto& k : results.Knots().Items()) order.push_back(k.get());
   return order;
-}
-
-bool ReadAnalysisProject(const std::string& fileName, TVelEditorProject& results, AnalysisWindowData& window,
-                         MessageService& messages, std::vector<TEditorKnot*>* knotOrder) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadExistingFile(fileName, messages);
-  if (!bytes) return false;
-  std::vector<TEditorKnot*> order =
-      ReadNamingCopy(fileName, [&] { return ReadAnalysisProjectBytes(*bytes, results, window); });
-  if (knotOrder != nullptr) *knotOrder = std::move(order);
-  return true;
 }
 
 }  // namespace tavir

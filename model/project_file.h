@@ -12,10 +12,12 @@
 // the old file as it was.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/project.h"
@@ -23,6 +25,7 @@
 #include "model/supervisor.h"
 #include "model/view_transform.h"
 #include "model/window_record.h"
+#include "platform/binstream.h"
 #include "platform/services.h"
 
 namespace tavir {
@@ -37,18 +40,13 @@ inline constexpr const char* kWrongSignature = "Формат файла не с�
 // "Файл <name> не найден!"
 std::string FileNotFoundText(const std::string& fileName);
 // Why a save's temporary file (IsSaveTemporaryName) is not opened: it does not
-// hold a whole project, or a save that is still running holds it.
+// hold a whole project, a save that is still running holds it, or it is not what
+// an interrupted save of its file can have left (SaveCopyFault).
 std::string SaveTemporaryText(const std::string& fileName);
 std::string RunningSaveText(const std::string& fileName);
+std::string NotASaveCopyText(const std::string& fileName, SaveCopyFault fault);
 // The editor's main form caption for an opened file (the name without its folder).
 std::string EditorCaption(const std::string& fileName);
-
-// Shows "Файл %s не найден!" and gives nothing when nothing of that name exists;
-// otherwise its bytes. Whatever cannot be read throws, saying why: not a regular
-// file (a pipe, a device, a folder), no permission. A save's temporary file is
-// read only when it holds a whole project and no running save holds it: it is
-// then the complete copy an interrupted save left of what it was saving.
-std::optional<std::vector<std::uint8_t>> ReadExistingFile(const std::string& fileName, MessageService& messages);
 
 // The name of the project read from a file: the file's own, and for the complete
 // copy an interrupted save left, the file that save was for (a save then puts the
@@ -58,25 +56,64 @@ std::string ProjectNameOf(const std::string& fileName);
 // Whether the bytes are a whole project file, every record read to the last byte.
 bool IsWholeProject(const std::vector<std::uint8_t>& bytes);
 
+// The complete copy of a project that an interrupted save of its file left.
+struct SaveCopy {
+  std::string Path;
+  std::vector<std::uint8_t> Bytes;
+};
 // The newest complete copy of the project in `fileName` that an interrupted save
 // of that file left beside it (InterruptedSaveCopies), if there is one.
-std::optional<std::string> CompleteCopyOfInterruptedSave(const std::string& fileName);
+std::optional<SaveCopy> CompleteCopyOfInterruptedSave(const std::string& fileName);
 
-// The message for a file refused as damaged (`reason`) when such a copy lies beside it.
-std::string DamagedWithCopyText(const std::string& reason, const std::string& fileName, const std::string& copy);
+// The question asked when a file is refused as damaged (`reason`) and such a copy
+// lies beside it.
+inline constexpr const char* kOpenCopyCaption = "Открытие проекта";
+std::string OpenCopyQuestion(const std::string& reason, const std::string& fileName, const std::string& copy);
 
-// Runs `read` on what was read of `fileName`; when the file is refused as damaged
-// and an interrupted save of it left a complete copy beside it, the refusal says
-// so and names the copy.
+// The bytes of a save's temporary file named by the user: only the whole project
+// an interrupted save of its file can have left and no running save holds;
+// anything else throws, saying why.
+std::vector<std::uint8_t> ReadTypedSaveCopy(const std::string& fileName);
+
+// What opening a project file opened.
+enum class OpenedFrom {
+  Nothing,  // nothing of that name, or the user declined the copy
+  File,     // the file itself
+  Copy,     // the complete copy an interrupted save of the file left
+};
+
+// The one way both programs open a project file: the file itself, or, when it is
+// refused as damaged and an interrupted save of it left a complete copy beside
+// it, that copy if the user says so; a save's temporary typed as the name opens
+// as the copy it is (ReadTypedSaveCopy). `read(bytes, name)` reads the bytes all
+// or nothing and names the project `name`: the file's own, for a copy the file
+// it belongs to. A missing file shows "Файл %s не найден!"; whatever cannot be
+// read throws with a Russian message, and nothing of the open project changes.
 template <class Read>
-auto ReadNamingCopy(const std::string& fileName, Read&& read) -> decltype(read()) {
-  try {
-    return read();
-  } catch (const std::runtime_error& e) {
-    const std::optional<std::string> copy = CompleteCopyOfInterruptedSave(fileName);
-    if (!copy) throw;
-    throw FormatError(DamagedWithCopyText(e.what(), fileName, *copy));
+OpenedFrom OpenProjectFile(const std::string& fileName, MessageService& messages, Read&& read) {
+  std::error_code nothing;
+  if (std::filesystem::status(fileName, nothing).type() == std::filesystem::file_type::not_found) {
+    messages.Show(MsgKind::Plain, "", FileNotFoundText(fileName), MsgButtons::Ok);
+    return OpenedFrom::Nothing;
   }
+  if (IsSaveTemporaryName(fileName)) {
+    read(ReadTypedSaveCopy(fileName), ProjectNameOf(fileName));
+    return OpenedFrom::Copy;
+  }
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  std::optional<SaveCopy> copy;
+  try {
+    read(bytes, fileName);
+    return OpenedFrom::File;
+  } catch (const std::runtime_error& e) {
+    copy = CompleteCopyOfInterruptedSave(fileName);
+    if (!copy) throw;
+    if (messages.Show(MsgKind::Question, kOpenCopyCaption, OpenCopyQuestion(e.what(), fileName, copy->Path),
+                      MsgButtons::YesNo) != MsgResult::Yes)
+      return OpenedFrom::Nothing;
+  }
+  read(copy->Bytes, fileName);
+  return OpenedFrom::Copy;
 }
 
 // ---- the editor ----
@@ -132,10 +169,4 @@ struct AnalysisWindowData {
 // list order: knot i of the result is the knot numbered i.
 std::vector<TEditorKnot*> ReadAnalysisProjectBytes(const std::vector<std::uint8_t>& bytes,
                                                    TVelEditorProject& results, AnalysisWindowData& window);
-// The same of a file, read as by ReadExistingFile and ReadNamingCopy. A missing
-// file shows "Файл %s не найден!" and returns false with nothing changed.
-// knotOrder, when given, receives the knot order.
-bool ReadAnalysisProject(const std::string& fileName, TVelEditorProject& results, AnalysisWindowData& window,
-                         MessageService& messages, std::vector<TEditorKnot*>* knotOrder = nullptr);
-
 }  // namespace tavir

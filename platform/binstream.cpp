@@ -142,7 +142,7 @@ std::string KindText(mode_t mode) { return S_ISDIR(mode) ? ReasonText(EISDIR) : 
 const char* const kReadOnlyFile = "файл доступен только для чтения";
 
 [[noreturn]] void Failed(const std::string& what, const std::string& path, const std::string& reason) {
-  throw std::runtime_error(what + " " + path + ": " + reason + ".");
+  throw std::runtime_error(what + " " + ShownFileName(path) + ": " + reason + ".");
 }
 
 [[noreturn]] void CallFailed(const std::string& what, const std::string& path, int error) {
@@ -166,26 +166,21 @@ class Descriptor {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-  const char* const kCannotOpen = "Не удается открыть файл";
-  const char* const kCannotRead = "Не удается прочитать файл";
-  auto openReason = [](int error) { return error == ENOENT ? std::string("файл не найден") : ReasonText(error); };
-  // Only a regular file is read, and a pipe or a device is not even opened: it
-  // would hold the program up or never end (a link to /dev/zero).
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Failed(kCannotOpen, path, openReason(errno));
-  if (!S_ISREG(st.st_mode)) Failed(kCannotOpen, path, KindText(st.st_mode));
-  const Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (in.Fd() < 0) Failed(kCannotOpen, path, openReason(errno));
-  // The name may have been given to something else in between.
-  if (::fstat(in.Fd(), &st) != 0) CallFailed(kCannotRead, path, errno);
-  if (!S_ISREG(st.st_mode)) Failed(kCannotOpen, path, KindText(st.st_mode));
+namespace {
+
+const char* const kCannotOpen = "Не удается открыть файл";
+const char* const kCannotRead = "Не удается прочитать файл";
+
+std::string OpenReason(int error) { return error == ENOENT ? std::string("файл не найден") : ReasonText(error); }
+
+// The bytes of a regular file open at `fd` (st: its status), to its end.
+std::vector<std::uint8_t> ReadOpenFile(int fd, const struct stat& st, const std::string& path, std::size_t maxBytes) {
   if (st.st_size < 0) CallFailed(kCannotRead, path, EIO);
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) throw FormatError("Файл слишком велик: " + path);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) throw FormatError("Файл слишком велик: " + ShownFileName(path));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = ::read(in.Fd(), bytes.data() + got, bytes.size() - got);
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) CallFailed(kCannotRead, path, errno);
     if (n == 0) break;  // the file got shorter while it was read
@@ -193,6 +188,22 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
   }
   bytes.resize(got);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  // Only a regular file is read, and a pipe or a device is not even opened: it
+  // would hold the program up or never end (a link to /dev/zero).
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) Failed(kCannotOpen, path, OpenReason(errno));
+  if (!S_ISREG(st.st_mode)) Failed(kCannotOpen, path, KindText(st.st_mode));
+  const Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.Fd() < 0) Failed(kCannotOpen, path, OpenReason(errno));
+  // The name may have been given to something else in between.
+  if (::fstat(in.Fd(), &st) != 0) CallFailed(kCannotRead, path, errno);
+  if (!S_ISREG(st.st_mode)) Failed(kCannotOpen, path, KindText(st.st_mode));
+  return ReadOpenFile(in.Fd(), st, path, maxBytes);
 }
 
 namespace {
@@ -218,9 +229,9 @@ std::string FolderText(const std::filesystem::path& folder) {
   std::error_code ec;
   if (folder.empty() || folder == ".") {
     const std::filesystem::path here = std::filesystem::current_path(ec);
-    if (!ec) return here.string();
+    if (!ec) return ShownFileName(here.string());
   }
-  return folder.string();
+  return ShownFileName(folder.string());
 }
 
 // Six letters or digits, fresh for every try.
@@ -402,29 +413,99 @@ int OpenToProbe(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Removes the temporaries of earlier saves of the file named `targetFileName` in
-// `folder` that no running save holds locked: those of saves killed before they
-// were done. Anything in doubt stays.
-void RemoveLeftovers(const std::filesystem::path& folder, const std::string& targetFileName) {
+// Nobody may write the copy whom the file does not let write. The owner is the
+// same; the group may write it only where the file lets the same group (or
+// everyone) write, everyone only where the file lets everyone. Without a file,
+// only its owner may.
+bool WritersWithin(const struct stat& copy, const struct stat* file) {
+  const mode_t fileMode = file != nullptr ? file->st_mode : 0;
+  if ((copy.st_mode & S_IWOTH) != 0 && (fileMode & S_IWOTH) == 0) return false;
+  if ((copy.st_mode & S_IWGRP) != 0 && (fileMode & S_IWOTH) == 0 &&
+      ((fileMode & S_IWGRP) == 0 || file->st_gid != copy.st_gid))
+    return false;
+  return true;
+}
+
+// Whether a temporary, as opened, is what an interrupted save of `file` can have
+// left (a save gives its temporary the file's owner and mode). Without the file
+// (it is gone) it must be the user's own.
+SaveCopyFault CopyFault(const struct stat& copy, const struct stat* file) {
+  if (!S_ISREG(copy.st_mode)) return SaveCopyFault::NotAFile;
+  if (copy.st_nlink != 1) return SaveCopyFault::MoreNames;
+  if (copy.st_uid != (file != nullptr ? file->st_uid : ::geteuid())) return SaveCopyFault::OtherOwner;
+  if (!WritersWithin(copy, file)) return SaveCopyFault::WiderWriters;
+  return SaveCopyFault::None;
+}
+
+// Locks an open temporary: shared to look at it, exclusive to remove it. A
+// running save holds its temporary exclusively. Where the file system has no
+// locks, a look goes on (nothing can hold it), a removal does not (no guesses).
+bool LockCopy(int fd, bool exclusive) {
+  int locked = 0;
+  do locked = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  return locked == 0 || (!exclusive && errno != EWOULDBLOCK);
+}
+
+// The folders where the temporaries of a file's saves lie: the name's own and,
+// for a symbolic link, the folder of the file it names.
+std::vector<std::filesystem::path> CopyFolders(const std::string& path) {
   namespace fs = std::filesystem;
-  const std::string prefix = "." + targetFileName + std::string(kSaveTemporaryMark);
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 || !IsSaveTemporaryName(name))
-      continue;
-    const std::string full = (folder / name).string();
-    const int fd = OpenToProbe(full);
-    if (fd < 0) continue;
-    const Descriptor file(fd);
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running save's, or no locks here
-    // Still the file that is locked under that name.
-    if (::lstat(full.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) continue;
-    ::unlink(full.c_str());
+  auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); };
+  std::vector<fs::path> folders{folderOf(fs::path(path))};
+  try {
+    const fs::path named = folderOf(SaveTarget(path));
+    struct stat a {};
+    struct stat b {};
+    if (::stat(named.c_str(), &b) == 0 &&
+        (::stat(folders[0].c_str(), &a) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino))
+      folders.push_back(named);
+  } catch (const std::runtime_error&) {
+    // A link that leads nowhere: the folder of the name itself is all there is.
   }
+  return folders;
+}
+
+// The one way to find what interrupted saves of the file at `path` left, for the
+// search and for the cleanup alike: every temporary in the folders above made for
+// a name of that very file, opened without following a link, that is such a copy
+// (CopyFault) and that the lock (LockCopy) can be had on. `visit` gets its path,
+// its descriptor (locked) and its status.
+void ForEachCopy(const std::string& path, bool exclusive,
+                 const std::function<void(const std::string&, int, const struct stat&)>& visit) {
+  namespace fs = std::filesystem;
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
+  for (const fs::path& folder : CopyFolders(path)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!IsSaveTemporaryName(name)) continue;
+      struct stat target {};
+      if (::stat((folder / SaveTemporaryTarget(name)).c_str(), &target) != 0 || target.st_dev != file.st_dev ||
+          target.st_ino != file.st_ino)
+        continue;
+      const std::string full = (folder / name).string();
+      const int fd = OpenToProbe(full);
+      if (fd < 0) continue;
+      const Descriptor copy(fd);
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || CopyFault(st, &file) != SaveCopyFault::None) continue;
+      if (!LockCopy(fd, exclusive)) continue;
+      visit(full, fd, st);
+    }
+  }
+}
+
+// Removes what interrupted saves of the file at `path` left under any of its
+// names, but what a running save holds; anything in doubt stays.
+void RemoveInterruptedSaveCopies(const std::string& path) {
+  ForEachCopy(path, true, [](const std::string& copy, int, const struct stat& held) {
+    // Still the file that is locked under that name.
+    struct stat named {};
+    if (::lstat(copy.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlink(copy.c_str());
+  });
 }
 
 // The save itself. `modeOf`, when given, is the file whose mode and owner the new
@@ -503,12 +584,12 @@ void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, 
       if (restored) CallFailed("Ошибка записи файла", path, error);
       temp.Keep();
       Failed("Ошибка записи файла", path,
-             ReasonText(error) + ". Файл мог быть поврежден; новое содержимое полностью записано в файл " + temp.Path());
+             ReasonText(error) + ". Файл мог быть поврежден; новое содержимое полностью записано в файл " + ShownFileName(temp.Path()));
     }
     temp.Remove();
   }
 
-  RemoveLeftovers(folder, target.filename().string());
+  RemoveInterruptedSaveCopies(path);
 
   // The rename itself reaches the disk with the folder.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -550,50 +631,47 @@ bool SaveTemporaryHeld(const std::string& path) {
   const int fd = OpenToProbe(path);
   if (fd < 0) return false;
   const Descriptor file(fd);
-  // A running save holds its temporary locked exclusively; the shared lock taken
-  // here goes with the descriptor.
-  return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  // The shared lock taken here goes with the descriptor.
+  return !LockCopy(fd, false);
+}
+
+SaveCopyRead ReadInterruptedSaveCopy(const std::string& path) {
+  SaveCopyRead read;
+  const Descriptor in(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.Fd() < 0) {
+    if (errno == ELOOP) {
+      read.Fault = SaveCopyFault::Link;
+      return read;
+    }
+    if (errno == ENOENT) {
+      read.Fault = SaveCopyFault::Missing;
+      return read;
+    }
+    Failed(kCannotOpen, path, OpenReason(errno));
+  }
+  struct stat st {};
+  if (::fstat(in.Fd(), &st) != 0) CallFailed(kCannotRead, path, errno);
+  struct stat file {};
+  const bool hasFile = ::stat(SaveTemporaryTarget(path).c_str(), &file) == 0 && S_ISREG(file.st_mode);
+  read.Fault = CopyFault(st, hasFile ? &file : nullptr);
+  if (read.Fault != SaveCopyFault::None) return read;
+  if (!LockCopy(in.Fd(), false)) {
+    read.Fault = SaveCopyFault::Held;
+    return read;
+  }
+  read.Bytes = ReadOpenFile(in.Fd(), st, path, std::size_t{1} << 30);
+  return read;
 }
 
 std::vector<std::string> InterruptedSaveCopies(const std::string& path) {
-  namespace fs = std::filesystem;
-  struct stat file {};
-  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
-  auto folderOf = [](const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); };
-  std::vector<fs::path> folders{folderOf(fs::path(path))};
-  try {
-    const fs::path named = folderOf(SaveTarget(path));
-    struct stat a {};
-    struct stat b {};
-    if (::stat(named.c_str(), &b) == 0 &&
-        (::stat(folders[0].c_str(), &a) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino))
-      folders.push_back(named);
-  } catch (const std::runtime_error&) {
-    // A link that leads nowhere: the folder of the name itself is all there is.
-  }
-
   struct Copy {
     std::string Path;
     struct timespec Modified;
   };
   std::vector<Copy> copies;
-  for (const fs::path& folder : folders) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      if (!IsSaveTemporaryName(name)) continue;
-      const fs::path full = folder / name;
-      struct stat temp {};
-      struct stat target {};
-      // Never through a link; and only a save of this very file counts.
-      if (::lstat(full.c_str(), &temp) != 0 || !S_ISREG(temp.st_mode)) continue;
-      if (::stat((folder / SaveTemporaryTarget(name)).c_str(), &target) != 0 || target.st_dev != file.st_dev ||
-          target.st_ino != file.st_ino)
-        continue;
-      if (SaveTemporaryHeld(full.string())) continue;
-      copies.push_back({full.string(), temp.st_mtim});
-    }
-  }
+  ForEachCopy(path, false, [&copies](const std::string& copy, int, const struct stat& st) {
+    copies.push_back({copy, st.st_mtim});
+  });
   std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
     if (a.Modified.tv_sec != b.Modified.tv_sec) return a.Modified.tv_sec > b.Modified.tv_sec;
     if (a.Modified.tv_nsec != b.Modified.tv_nsec) return a.Modified.tv_nsec > b.Modified.tv_nsec;
@@ -603,6 +681,39 @@ std::vector<std::string> InterruptedSaveCopies(const std::string& path) {
   paths.reserve(copies.size());
   for (Copy& c : copies) paths.push_back(std::move(c.Path));
   return paths;
+}
+
+std::string ShownFileName(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  auto escape = [&shown](unsigned code, bool wide) {
+    char text[16];
+    std::snprintf(text, sizeof text, wide ? "\\u%04X" : "\\x%02X", code);
+    shown += text;
+  };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0u;
+    const auto third = i + 2 < name.size() ? static_cast<unsigned char>(name[i + 2]) : 0u;
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      escape(c, false);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(next, true);  // the C1 controls, U+0085 (next line) among them
+      ++i;
+    } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {
+      escape(third == 0xA8 ? 0x2028u : 0x2029u, true);  // line and paragraph separators
+      i += 2;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
 }
 
 std::string BackupFileName(const std::string& path) { return path + ".bak"; }

@@ -137,10 +137,42 @@ bool IsSaveTemporaryName(std::string_view path);
 std::string SaveTemporaryTarget(std::string_view path);
 // Whether a save still running (in any program) holds that temporary file.
 bool SaveTemporaryHeld(const std::string& path);
-// The temporary files of interrupted saves of the file at `path`: beside it, and
-// beside the file a symbolic link names, left by saves of that same file under
-// any of its hard-linked names there, that no running save holds; the newest
-// first. Such a file may hold all of what was being saved, or only a part.
+
+// What an interrupted save of a file can have left beside it is a regular file of
+// one name, not a symbolic link, owned by the file's owner, that nobody may write
+// whom the file itself does not let write (a file anyone may put into a shared
+// folder is not the user's project), and that no running save holds. Why a file
+// named as such a temporary is not one:
+enum class SaveCopyFault {
+  None,
+  Missing,       // nothing of that name
+  Link,          // a symbolic link
+  NotAFile,      // a folder, a pipe, a device
+  MoreNames,     // other hard links: another file of someone's under a temporary's name
+  OtherOwner,    // not the owner of the file it names (no file: not the user's own)
+  WiderWriters,  // writable by someone whom the file it names does not let write
+  Held,          // a running save's
+};
+struct SaveCopyRead {
+  SaveCopyFault Fault = SaveCopyFault::None;
+  std::vector<std::uint8_t> Bytes;  // the copy's bytes, when it has no fault
+};
+// Reads a temporary file of a save (IsSaveTemporaryName) only when it is what an
+// interrupted save of its file can have left (above): opened without following a
+// link, checked and read through the same descriptor. Other failures to read it
+// throw std::runtime_error with a Russian message.
+SaveCopyRead ReadInterruptedSaveCopy(const std::string& path);
+
+// The temporary files that interrupted saves of the file at `path` left: beside
+// it and beside the file a symbolic link names, left by saves of that same file
+// under any of its hard-linked names there, only what such a save can have left
+// (above); the newest first. Such a file may hold all of what was being saved, or
+// only a part. A save that succeeds removes exactly these (but those a running
+// save holds), whichever name it was given.
 std::vector<std::string> InterruptedSaveCopies(const std::string& path);
+
+// A file name as a message shows it: control characters (a line break in a name)
+// are written as escapes (\n, \t, \xNN), never raw.
+std::string ShownFileName(std::string_view name);
 
 }  // namespace tavir

@@ -112,7 +112,7 @@ std::string Extension(const std::string& fileName) {
 }  // namespace
 
 std::string MainFormCaption(const std::string& fileName) {
-  return std::string(kCalcMainCaption) + " [" + fileName.substr(NameStart(fileName)) + "]";
+  return std::string(kCalcMainCaption) + " [" + ShownFileName(fileName.substr(NameStart(fileName))) + "]";
 }
 
 OpenOutcome OpenCommand(TViewerProject& project, const std::string& fileName, MessageService& messages) {

@@ -79,11 +79,9 @@ bool TViewerProject::LoadProjectFile(const std::string& fileName) {
   if (busy_) return false;
   BusyGuard busy(*this);  // the material chooser may run events while the file is read
   try {
-    // Everything is read into a fresh model first; any fault leaves this one untouched.
-    auto candidate = EmptyModel(factory_, ui_);
-    AnalysisWindowData window;
-    if (!ReadAnalysisProject(fileName, *candidate, window, messages_)) return false;
-    return AdoptModel(candidate, window, ProjectNameOf(fileName));
+    return OpenProjectFile(fileName, messages_, [this](const std::vector<std::uint8_t>& bytes,
+                                                       const std::string& name) { ReadAndAdopt(bytes, name); }) !=
+           OpenedFrom::Nothing;
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(fileName);
   }
@@ -93,13 +91,18 @@ bool TViewerProject::LoadProjectBytes(const std::vector<std::uint8_t>& bytes, co
   if (busy_) return false;
   BusyGuard busy(*this);
   try {
-    auto candidate = EmptyModel(factory_, ui_);
-    AnalysisWindowData window;
-    ReadAnalysisProjectBytes(bytes, *candidate, window);
-    return AdoptModel(candidate, window, fileName);
+    return ReadAndAdopt(bytes, fileName);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(fileName);
   }
+}
+
+bool TViewerProject::ReadAndAdopt(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+  // Everything is read into a fresh model first; any fault leaves this one untouched.
+  auto candidate = EmptyModel(factory_, ui_);
+  AnalysisWindowData window;
+  ReadAnalysisProjectBytes(bytes, *candidate, window);
+  return AdoptModel(candidate, window, fileName);
 }
 
 bool TViewerProject::AdoptModel(std::unique_ptr<TVelEditorProject>& candidate, const AnalysisWindowData& window,

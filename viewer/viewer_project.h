@@ -105,9 +105,11 @@ class TViewerProject {
   // ShellException, std::runtime_error) with everything unchanged. The file is
   // read through the model's analysis reader, with the editor's size limit. An
   // allocation failure throws std::runtime_error with a text that starts with
-  // kOutOfMemoryText, everything unchanged. The complete copy an interrupted save
-  // left is opened as the project it was saving (ProjectNameOf).
+  // kOutOfMemoryText, everything unchanged. A file is opened the one way both
+  // programs open one (OpenProjectFile): the complete copy an interrupted save
+  // left opens as the project it was saving, named after its file.
   bool LoadProjectFile(const std::string& fileName);
+  // The reading step of the above: bytes held in memory, the project named fileName.
   bool LoadProjectBytes(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
   // The results file type: nothing is read.
   bool LoadResultsFile(const std::string& fileName);
@@ -196,6 +198,8 @@ class TViewerProject {
 
  private:
   class BusyGuard;
+  // The bytes read into a fresh model that then takes this one's place.
+  bool ReadAndAdopt(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
   bool AdoptModel(std::unique_ptr<TVelEditorProject>& candidate, const AnalysisWindowData& window,
                   const std::string& fileName);
   void DropResults();

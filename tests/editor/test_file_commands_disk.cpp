@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -79,12 +78,8 @@ TEST_F(DiskCommandsTest, AnUnreadableProjectSaysSo) {
     if (f.Commands.Windows().Count() != 0) return "a window was opened";
     return "";
   });
-  if (!run.Ran) {
-    // Permissions bind no administrator: without an ordinary user only the
-    // file's being left alone can be checked.
-    std::cerr << "[ NOTE ] not run as an ordinary user: " << run.Why << '\n';
-    RecordProperty("ordinary_user", run.Why);
-  }
+  // Permissions bind no administrator: unchecked is a failure.
+  ASSERT_TRUE(run.Ran) << "no ordinary user to check as: " << run.Why;
   EXPECT_EQ(run.Failures, "");
   ::chmod(secret.c_str(), 0600);
   EditorFixture g;
@@ -153,17 +148,31 @@ TEST_F(DiskCommandsTest, AKilledSaveOfAHardLinkedProjectIsRecoveredFromItsCopy) 
 
   EditorFixture g;
   for (const std::string name : {"hard.tps", "old.tps"}) {
+    SCOPED_TRACE(name);
+    // Нет: the question, and nothing opened.
     g.Messages.Shown.clear();
+    g.Messages.Answers = {MsgResult::No};
     g.Ui.OpenName = Path(name);
     EXPECT_FALSE(g.Commands.FileOpen());
     ASSERT_EQ(g.Messages.Shown.size(), 1u);
-    EXPECT_EQ(g.Messages.Shown[0].Kind, MsgKind::Error);
+    EXPECT_EQ(g.Messages.Shown[0].Kind, MsgKind::Question);
+    EXPECT_EQ(g.Messages.Shown[0].Buttons, MsgButtons::YesNo);
     EXPECT_NE(g.Messages.Shown[0].Text.find("Сохранение файла " + Path(name) +
-                                            " было прервано; полная копия сохранявшегося проекта лежит рядом, в файле " +
+                                            " было прервано. Полная копия сохранявшегося проекта лежит рядом, в файле " +
                                             copy + "."),
               std::string::npos)
         << g.Messages.Shown[0].Text;
     EXPECT_EQ(g.Commands.Windows().Count(), 0);
+  }
+  // Да: the copy, as unsaved work of the file opened.
+  {
+    EditorFixture h;
+    h.Messages.Answers = {MsgResult::Yes};
+    h.Ui.OpenName = Path("hard.tps");
+    ASSERT_TRUE(h.Commands.FileOpen());
+    EXPECT_EQ(Current(h), now);
+    EXPECT_EQ(h.Project.FileName(), Path("hard.tps"));
+    EXPECT_TRUE(h.Commands.ProjectChanged()) << "hard.tps does not hold it";
   }
 
   g.Messages.Shown.clear();

@@ -67,7 +67,22 @@ struct EditorState {
     InstallProject(std::move(contents), Supervisor, Project,
                    [this](WindowBlock&& block) { Windows.Adopt(std::move(block)); });
   }
+  // A file opened as the editor opens one (the questions answered by Messages).
+  OpenedFrom OpenFile(const std::string& fileName) {
+    return OpenProjectFile(fileName, Messages,
+                           [this](const std::vector<std::uint8_t>& bytes, const std::string& name) { Open(bytes, name); });
+  }
 };
+
+// A file opened as the analysis program opens one, into `results` (named as the
+// open path names it) and `window`.
+inline OpenedFrom OpenAnalysisFile(const std::string& fileName, TVelEditorProject& results, AnalysisWindowData& window,
+                                   MessageService& messages) {
+  return OpenProjectFile(fileName, messages, [&](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    ReadAnalysisProjectBytes(bytes, results, window);
+    results.SetFileName(name);
+  });
+}
 
 // The sample model with settings that are not the defaults and two windows.
 inline std::unique_ptr<EditorState> SampleEditor(ModelUi* ui = nullptr) {

@@ -373,9 +373,7 @@ TEST_F(ProjectFileTest, SaveAndOpenThroughFiles) {
   SaveProject(path, e->Supervisor, e->Project, e->Windows.Records());
   EXPECT_EQ(e->Project.FileName(), "NoName.tps");  // Save As names the project, not the writer
   EditorState back;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadExistingFile(path, back.Messages);
-  ASSERT_TRUE(bytes.has_value());
-  back.Open(*bytes, path);
+  EXPECT_EQ(back.OpenFile(path), OpenedFrom::File);
   EXPECT_TRUE(back.Messages.Shown.empty());
   EXPECT_EQ(back.Project.FileName(), path);
   EXPECT_EQ(EditorCaption(path), "Программный комплекс \"Тавир\" - редактор [модель.tps]");
@@ -390,7 +388,7 @@ TEST_F(ProjectFileTest, MissingFileIsReportedAndChangesNothing) {
   auto e = SampleEditor();
   const std::vector<std::uint8_t> before = e->Save();
   const std::string path = Path("нет.tps");
-  EXPECT_FALSE(ReadExistingFile(path, e->Messages).has_value());
+  EXPECT_EQ(e->OpenFile(path), OpenedFrom::Nothing);
   ASSERT_EQ(e->Messages.Shown.size(), 1u);
   EXPECT_EQ(e->Messages.Shown[0].Text, "Файл " + path + " не найден!");
   EXPECT_EQ(e->Messages.Shown[0].Kind, MsgKind::Plain);
@@ -399,7 +397,7 @@ TEST_F(ProjectFileTest, MissingFileIsReportedAndChangesNothing) {
   TVelEditorProject results;
   AnalysisWindowData window;
   window.View.Width = 77;
-  EXPECT_FALSE(ReadAnalysisProject(path, results, window, e->Messages));
+  EXPECT_EQ(OpenAnalysisFile(path, results, window, e->Messages), OpenedFrom::Nothing);
   EXPECT_EQ(e->Messages.Shown.size(), 2u);
   EXPECT_EQ(window.View.Width, 77);
 }
@@ -412,8 +410,9 @@ TEST_F(ProjectFileTest, ALeftoverTemporaryOfASaveOpensOnlyWhenItHoldsAWholeProje
   const std::string temp = Path(".model.tps.tavir-tmp-Q7xk2P");
   WriteFileAtomic(temp, std::vector<std::uint8_t>(whole.begin(), whole.begin() + 1000));
   EditorState back;
+  const std::vector<std::uint8_t> before = back.Save();
   try {
-    ReadExistingFile(temp, back.Messages);
+    back.OpenFile(temp);
     ADD_FAILURE() << "opened";
   } catch (const FormatError& ex) {
     EXPECT_EQ(std::string(ex.what()),
@@ -423,14 +422,17 @@ TEST_F(ProjectFileTest, ALeftoverTemporaryOfASaveOpensOnlyWhenItHoldsAWholeProje
   TVelEditorProject results;
   AnalysisWindowData window;
   window.View.Width = 77;
-  EXPECT_THROW(ReadAnalysisProject(temp, results, window, back.Messages), FormatError);
+  EXPECT_THROW(OpenAnalysisFile(temp, results, window, back.Messages), FormatError);
   EXPECT_EQ(window.View.Width, 77);
   EXPECT_TRUE(back.Messages.Shown.empty());
+  EXPECT_EQ(back.Save(), before);
 
-  // The whole project: read as any file, and named after the file it was saved for.
+  // The whole project: opened as the copy it is, and named after the file it was saved for.
   WriteFileAtomic(temp, whole);
-  EXPECT_EQ(ReadExistingFile(temp, back.Messages), whole);
-  EXPECT_TRUE(ReadAnalysisProject(temp, results, window, back.Messages));
+  EXPECT_EQ(back.OpenFile(temp), OpenedFrom::Copy);
+  EXPECT_EQ(back.Project.FileName(), Path("model.tps"));
+  EXPECT_EQ(OpenAnalysisFile(temp, results, window, back.Messages), OpenedFrom::Copy);
+  EXPECT_EQ(results.FileName(), Path("model.tps"));
   EXPECT_EQ(ProjectNameOf(temp), Path("model.tps"));
   EXPECT_EQ(ProjectNameOf(Path("model.tps")), Path("model.tps"));
 }
@@ -484,15 +486,15 @@ TEST_F(ProjectFileTest, WhatCannotBeOpenedIsNamedForWhatItIs) {
     AnalysisWindowData window;
     window.View.Width = 77;
     if (c.Message.empty()) {
-      EXPECT_FALSE(ReadExistingFile(c.Name, e->Messages).has_value());
-      EXPECT_FALSE(ReadAnalysisProject(c.Name, results, window, e->Messages));
+      EXPECT_EQ(e->OpenFile(c.Name), OpenedFrom::Nothing);
+      EXPECT_EQ(OpenAnalysisFile(c.Name, results, window, e->Messages), OpenedFrom::Nothing);
       ASSERT_EQ(e->Messages.Shown.size(), 2u);
       EXPECT_EQ(e->Messages.Shown[0].Text, "Файл " + c.Name + " не найден!");
     } else {
       for (int program = 0; program < 2; ++program) {
         try {
-          if (program == 0) ReadExistingFile(c.Name, e->Messages);
-          else ReadAnalysisProject(c.Name, results, window, e->Messages);
+          if (program == 0) e->OpenFile(c.Name);
+          else OpenAnalysisFile(c.Name, results, window, e->Messages);
           ADD_FAILURE() << "opened";
         } catch (const std::runtime_error& ex) {
           EXPECT_EQ(std::string(ex.what()), c.Message);

@@ -460,16 +460,16 @@ TEST(OpenCommand, TheCopyAKilledSaveLeftOpensAsItsProject) {
 
   ScriptedMessages messages;
   TViewerProject project{messages};
-  try {
-    OpenCommand(project, hard, messages);
-    ADD_FAILURE() << "the damaged file opened";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("полная копия сохранявшегося проекта лежит рядом, в файле " + copy + "."),
-              std::string::npos)
-        << e.what();
-  }
+  messages.Answers = {MsgResult::No};
+  EXPECT_EQ(OpenCommand(project, hard, messages), OpenOutcome::NotOpened);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Kind, MsgKind::Question);
+  EXPECT_NE(messages.Shown[0].Text.find("Полная копия сохранявшегося проекта лежит рядом, в файле " + copy + "."),
+            std::string::npos)
+      << messages.Shown[0].Text;
   EXPECT_EQ(project.Knots().Count(), 0);
 
+  messages.Shown.clear();
   EXPECT_EQ(OpenCommand(project, copy, messages), OpenOutcome::Project);
   EXPECT_TRUE(messages.Shown.empty());
   EXPECT_EQ(project.FileName(), old);

@@ -1,8 +1,9 @@
 // A save of a hard-linked project killed half way through the file itself, met in
-// the analysis program's windows: the damaged file is refused with the name of the
-// complete copy; that name typed into the open dialog opens the project, which
-// then solves.
+// the analysis program's windows: opening the damaged file asks whether to open
+// the complete copy beside it; Да opens it, as does its name typed into the open
+// dialog, and the project then solves.
 #include "calc_fixture.h"
+#include "model/project_file.h"
 #include "fakes/cut_save.h"
 #include "platform/binstream.h"
 
@@ -18,7 +19,7 @@ class CalcRecovery : public CalcFixture {
   }
 };
 
-TEST_F(CalcRecovery, TheCopyOfAKilledSaveIsOpenedByItsName) {
+TEST_F(CalcRecovery, TheDamagedProjectAsksToOpenItsCopyAndTheCopyOpensByItsName) {
   const auto dir = TempDir();
   const std::string old = (dir / "old.tps").string();
   const std::string hard = (dir / "hard.tps").string();
@@ -30,21 +31,33 @@ TEST_F(CalcRecovery, TheCopyOfAKilledSaveIsOpenedByItsName) {
   const std::string copy = test::CopyLeftIn(dir);
   ASSERT_FALSE(copy.empty());
 
+  // Нет: nothing opens, nothing more is said.
+  msgs.Answers = {MsgResult::No};
   OpenTyped(hard);
-  ASSERT_EQ(Errors(), 1);
-  EXPECT_NE(msgs.Shown.back().Text.find("полная копия сохранявшегося проекта лежит рядом, в файле " + copy + "."),
-            std::string::npos)
-      << msgs.Shown.back().Text;
+  ASSERT_EQ(msgs.Shown.size(), 1u);
+  EXPECT_EQ(msgs.Shown[0].Kind, MsgKind::Question);
+  EXPECT_EQ(msgs.Shown[0].Caption, kOpenCopyCaption);
+  EXPECT_EQ(msgs.Shown[0].Buttons, MsgButtons::YesNo);
+  EXPECT_NE(msgs.Shown[0].Text.find("в файле " + copy + "."), std::string::npos) << msgs.Shown[0].Text;
   EXPECT_EQ(form.Project().Knots().Count(), 0);
 
+  // Да: the project that was being saved, under the name opened; it solves.
+  msgs.Shown.clear();
+  msgs.Answers = {MsgResult::Yes};
+  OpenTyped(hard);
+  EXPECT_EQ(msgs.Shown.size(), 1u);
+  EXPECT_EQ(form.windowTitle().toStdString(), std::string(kCalcMainCaption) + " [hard.tps]");
+  ASSERT_GT(form.Project().Knots().Count(), 0);
+  Static();
+  EXPECT_EQ(Errors(), 0);
+  EXPECT_TRUE(form.Project().HasResults());
+
+  // The copy's own name typed: opened, named after its file, asked nothing.
   msgs.Shown.clear();
   OpenTyped(copy);
   EXPECT_TRUE(msgs.Shown.empty()) << msgs.Shown.front().Text;
   EXPECT_EQ(form.windowTitle().toStdString(), std::string(kCalcMainCaption) + " [old.tps]");
   ASSERT_GT(form.Project().Knots().Count(), 0);
-  Static();
-  EXPECT_EQ(Errors(), 0);
-  EXPECT_TRUE(form.Project().HasResults());
 }
 
 }  // namespace
