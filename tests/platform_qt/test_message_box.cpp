@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/qt/color_picker.h"
@@ -76,6 +84,54 @@ TEST(QtMessageService, ALoneCarriageReturnIsShownAsALineBreak) {
                 MsgButtons::OkCancel);
   ASSERT_EQ(answer.Boxes.size(), 1u);
   EXPECT_EQ(answer.Boxes[0].Text, QString("Осталось одно главное окно\nЗакрыть проект?"));
+}
+
+// The box as the user meets it, shown for real: a file's full name is not broken
+// in the middle of a word, and the box stands centred on the screen like every
+// other box, though it settles its size only as it is shown.
+TEST(QtMessageService, ABoxWithALongNameKeepsTheNameWholeAndStandsCentred) {
+  const std::string name = "/home/engineer/projects/bridges/2026/.deck-spans-north-approach.tps.tavir-tmp-Ab12Cd";
+  struct Case {
+    std::string Text;
+    MsgButtons Buttons;
+  };
+  const std::vector<Case> cases = {
+      {"Файл поврежден: неожиданный конец данных.\r\n\r\nПолная копия лежит рядом, в файле " + name +
+           ".\r\n\r\nОткрыть эту копию?",
+       MsgButtons::YesNo},
+      {"Короткий текст.", MsgButtons::Ok},
+  };
+  QtMessageService messages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    bool seen = false;
+    std::function<void()> look = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        QTimer::singleShot(10, look);  // not up yet
+        return;
+      }
+      QApplication::processEvents();
+      seen = true;
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      EXPECT_NE(label, nullptr);
+      if (label != nullptr) {
+        int longest = 0;
+        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+          longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(word));
+        EXPECT_GE(label->contentsRect().width(), longest) << "a word is broken across two lines";
+      }
+      const QRect area = box->screen()->availableGeometry();
+      const QRect frame = box->frameGeometry();
+      EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 3) << frame.x() << " to " << frame.right();
+      EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 3) << frame.y() << " to " << frame.bottom();
+      EXPECT_TRUE(area.contains(frame));
+      box->reject();
+    };
+    QTimer::singleShot(0, look);
+    messages.Show(MsgKind::Question, "Открытие проекта", c.Text, c.Buttons);
+    EXPECT_TRUE(seen);
+  }
 }
 
 TEST(DialogScript, AnswersBoxesByScriptAndOtherDialogsByHandler) {
