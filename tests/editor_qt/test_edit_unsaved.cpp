@@ -410,13 +410,50 @@ TEST_F(UnsavedTest, AutoSaveWaitsForAnOpenDialogAndADeskGesture) {
   EXPECT_TRUE(WaitUntil([this] { return ElementsInFile() == 22; }));
 }
 
+// A box the program shows of itself, outside any command (closing the main
+// editing window asks whether to end the work): nothing is written while it is
+// open; the next tick after it writes.
+TEST_F(UnsavedTest, AutoSaveWaitsForABoxNoCommandOpened) {
+  SavedPlate("autosave_box");
+  Dm().SetAutoSaveMinute(kTestMinute);
+  DeleteElementAt(0.5, 0.5);
+  SetAutoSave(true);
+  CountTicks();
+  int whileOpen = -1;
+  bool asked = false;
+  {
+    const ScopedDialogInterceptor user([&](QDialog& d) {
+      auto* box = qobject_cast<QMessageBox*>(&d);
+      if (box == nullptr || box->text() != "Вы хотите прекратить работу?") {
+        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+        d.reject();
+        return d.result();
+      }
+      asked = true;
+      EXPECT_TRUE(WaitForTicks(5));
+      whileOpen = ElementsInFile();
+      box->button(QMessageBox::Cancel)->click();
+      return box->result();
+    });
+    Desk(0)->close();
+  }
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(whileOpen, 24);
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(WaitUntil([this] { return ElementsInFile() == 23; }));
+}
+
 // A failing autosave says so once in the status bar, not in a box at every tick
 // (any box would fail the test); once it works again, a new failure is told again.
 TEST_F(UnsavedTest, AFailingAutoSaveIsShownOnceInTheStatusBar) {
   SavedPlate("autosave_failing");
   Dm().SetAutoSaveMinute(kTestMinute);
   DeleteElementAt(0.5, 0.5);
-  std::filesystem::remove_all(dir);
+  // The project's folder taken away and later put back as it was (never made
+  // anew by its name, which anyone might have taken in between).
+  const ScratchFolder aside("tavir-editqt-aside");
+  const std::filesystem::path away = aside.Path() / "folder";
+  std::filesystem::rename(dir, away);
   SetAutoSave(true);
   TMainDesk* desk = Desk(0);
   const QString told = "Автосохранение проекта «plate.tps» не выполнено: ";
@@ -433,11 +470,11 @@ TEST_F(UnsavedTest, AFailingAutoSaveIsShownOnceInTheStatusBar) {
   EXPECT_TRUE(Commands().ProjectChanged());
   EXPECT_EQ(Project().Elements().Count(), 23);
   // The folder back: the next tick writes the project.
-  std::filesystem::create_directories(dir);
+  std::filesystem::rename(away, dir);
   EXPECT_TRUE(WaitUntil([this] { return ElementsInFile() == 23; }));
   // A new failure is told again.
   DeleteElementAt(1.5, 0.5);
-  std::filesystem::remove_all(dir);
+  std::filesystem::rename(dir, away);
   EXPECT_TRUE(WaitUntil([&] { return desk->Notice().startsWith(told); }));
 }
 

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -427,7 +426,6 @@ TEST_F(SaveFolder, ALinkedFileChangesOnlyAfterTheNewFileIsOnDisk) {
 // head cleared: a project's signature is then wrong, so no reader takes the
 // mixture of new and old bytes for a project.
 TEST_F(SaveFolder, ALinkedFileCutAnywhereIsWholeOrHasItsHeadCleared) {
-  const fs::path target = dir_ / "old.tps";
   Bytes old(3000, 'o');
   old[0] = 1;
   Bytes now(5000, 'n');
@@ -436,18 +434,19 @@ TEST_F(SaveFolder, ALinkedFileCutAnywhereIsWholeOrHasItsHeadCleared) {
   const std::vector<test::SaveCut> cuts = {{1, 0}, {1, 2}, {2, 0}, {2, 1}, {2, 2500}, {2, 4995}, {3, 0}, {3, 1}};
   for (const test::SaveCut& cut : cuts) {
     SCOPED_TRACE("write " + std::to_string(cut.Write) + ", " + std::to_string(cut.Keep) + " bytes");
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A new folder of its own for every cut: nothing an earlier cut left counts.
+    const ScratchFolder round("tavir-cut");
+    const fs::path target = round.Path() / "old.tps";
     WriteFileAtomic(target.string(), old);
-    fs::create_hard_link(target, dir_ / "hard.tps");
+    fs::create_hard_link(target, round.Path() / "hard.tps");
     ASSERT_TRUE(test::SaveKilledInPlace(target.string(), now, cut));
-    const Bytes left = ReadWholeFile((dir_ / "hard.tps").string());
+    const Bytes left = ReadWholeFile((round.Path() / "hard.tps").string());
     ASSERT_FALSE(left.empty());
     EXPECT_TRUE(left == now || left == old || left[0] == 0) << "a torn file starts with " << int{left[0]};
     // The complete new file lies beside it.
-    const std::vector<std::string> temps = Temporaries();
-    ASSERT_EQ(temps.size(), 1u);
-    EXPECT_EQ(ReadWholeFile((dir_ / temps[0]).string()), now);
+    const std::string copy = test::CopyLeftIn(round.Path());
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(ReadWholeFile(copy), now);
   }
 }
 
@@ -604,14 +603,8 @@ TEST_F(SaveFolder, AUserWithoutWritePermissionIsRefused) {
     return failures;
   });
   ::chmod(dir_.c_str(), 0755);
-  if (!run.Ran) {
-    // No ordinary user to be had: what root can check, the mode bits, is
-    // checked above; say so rather than pass in silence.
-    std::cerr << "[ NOTE ] not run as an ordinary user: " << run.Why << '\n';
-    RecordProperty("ordinary_user", run.Why);
-    EXPECT_EQ(ReadWholeFile(target.string()), (Bytes{'o', 'l', 'd'}));
-    return;
-  }
+  // Permissions mean nothing to an administrator: unchecked is a failure.
+  ASSERT_TRUE(run.Ran) << "no ordinary user to check as: " << run.Why;
   EXPECT_EQ(run.Failures, "");
   if (asRoot) {
     EXPECT_EQ(ReadWholeFile(target.string()), (Bytes{'o', 'l', 'd'}));
@@ -636,11 +629,7 @@ TEST_F(SaveFolder, AFolderWithoutWritePermissionIsNamedAsTheReason) {
     return refused == wanted ? "" : "refusal: \"" + refused + "\"";
   });
   ::chmod(folder.c_str(), 0755);
-  if (!run.Ran) {
-    std::cerr << "[ NOTE ] not run as an ordinary user: " << run.Why << '\n';
-    RecordProperty("ordinary_user", run.Why);
-    return;
-  }
+  ASSERT_TRUE(run.Ran) << "no ordinary user to check as: " << run.Why;
   EXPECT_EQ(run.Failures, "");
   EXPECT_EQ(ReadWholeFile(target.string()), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(EntriesIn(folder), 1u);
