@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev        # Qt 6 Widgets, its offscreen/xcb platforms
   qt6-translations-l10n                         # Qt's own dialog buttons in Russian
   fonts-dejavu-core fonts-liberation2           # Cyrillic glyphs for the programs' texts
+  xvfb openbox xdotool x11-utils libxcb1-dev    # the window manager tests: X server, window manager, the user's
+                                                # hand, xwininfo/xprop, and xcb for the round trip to the manager
 )
 missing=()
 for p in "${packages[@]}"; do

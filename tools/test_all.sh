@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# Release build with warnings as errors (the GUI tests headless), once more under
-# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (the GUI suites
-# too, headless: a freed dialog or desk used by a later event shows there), and
-# the analysis tests (the multi-threaded solve) under ThreadSanitizer.
+# Release build with warnings as errors (the GUI tests headless; the window
+# manager tests each on an X server and window manager of their own), once more
+# under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (the GUI
+# suites too: a freed dialog or desk used by a later event shows there), and the
+# analysis tests (the multi-threaded solve) under ThreadSanitizer.
 # Leaks are checked in every process, Qt's included: Qt 6 on the offscreen
-# platform reports none, so no suppression hides any of ours.
+# platform reports none; on the X server only libdbus keeps a buffer (the window
+# manager suite's tests/wm/lsan.supp names that library alone), so no
+# suppression hides any of ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh

@@ -4,7 +4,6 @@
 #include "editor/qt/rs_main.h"
 
 #include <QCloseEvent>
-#include <QLayout>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
@@ -139,21 +138,31 @@ void TRSForm::ShowAsStrip() {
 
 void TRSForm::ArrangeRows() {
   // Like the control bar's bands: a bar that does not fit the row starts the next.
-  const int available = width() > 0 ? width() : 800;
-  // Only a change of the visible bars or of the width moves them.
+  // The rows are as wide as the strip stands across the screen, whatever width
+  // the window has for the moment: a row arranged for a wrong width would make
+  // the window as wide as that row.
+  const int available = TopStripWidth(*this);
+  // Only a change of the visible bars, of their widths (a bar is polished only
+  // when shown) or of the width moves them.
   unsigned mask = 0;
-  for (int i = 0; i < kEditorBarCount; ++i)
-    if (bars_[static_cast<std::size_t>(i)] != nullptr && !bars_[static_cast<std::size_t>(i)]->isHidden())
-      mask |= 1u << i;
-  if (mask == arrangedMask_ && available == arrangedWidth_) return;
+  std::vector<int> hints;
+  for (int i = 0; i < kEditorBarCount; ++i) {
+    const QToolBar* bar = bars_[static_cast<std::size_t>(i)];
+    if (bar == nullptr || bar->isHidden()) continue;
+    mask |= 1u << i;
+    hints.push_back(bar->sizeHint().width());
+  }
+  if (mask == arrangedMask_ && hints == arrangedHints_ && available == arrangedWidth_) return;
   arrangedMask_ = mask;
+  arrangedHints_ = hints;
   arrangedWidth_ = available;
   int used = 0;
+  auto hint = hints.begin();
   for (QToolBar* bar : bars_) {
     if (bar == nullptr) continue;
     removeToolBarBreak(bar);
     if (bar->isHidden()) continue;
-    const int w = bar->sizeHint().width();
+    const int w = *hint++;
     if (used > 0 && used + w > available) {
       insertToolBarBreak(bar);
       used = 0;
@@ -162,20 +171,16 @@ void TRSForm::ArrangeRows() {
   }
 }
 
-void TRSForm::FitToBars() {
-  // The main window is exactly its strip of tool bars.
-  if (layout() != nullptr) layout()->activate();
-  int bottom = 0;
-  for (QToolBar* bar : bars_)
-    if (bar != nullptr && !bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
-  if (bottom <= 0) {
-    for (QToolBar* bar : bars_)
-      if (bar != nullptr && !bar->isHidden()) bottom = std::max(bottom, bar->sizeHint().height());
-  }
-  if (bottom > 0 && height() != bottom) {
-    setMinimumHeight(0);
-    resize(width(), bottom);
-  }
+void TRSForm::FitToBars() { FitStripToBars(*this); }
+
+bool TRSForm::event(QEvent* event) {
+  // A bar whose size hint changed asks for a new layout: its rows first, and the
+  // strip's height after the layout.
+  const bool layout = event->type() == QEvent::LayoutRequest;
+  if (layout) ArrangeRows();
+  const bool handled = QMainWindow::event(event);
+  if (layout) FitToBars();
+  return handled;
 }
 
 void TRSForm::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "editor/command_set.h"
 #include "model/project.h"
@@ -53,10 +54,11 @@ class TRSForm : public QMainWindow {
   void ShowAsStrip();
   // FormResize: the form's height is the tool-bar area's.
   void FitToBars();
-  // The visible bars in rows no wider than the form.
+  // The visible bars in rows no wider than the strip stands across the screen.
   void ArrangeRows();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   QMenu* createPopupMenu() override;
@@ -71,7 +73,9 @@ class TRSForm : public QMainWindow {
   QToolButton* restButton_ = nullptr;
   QMenu* panelsMenu_ = nullptr;
   bool panelsOpen_ = true;
+  // What the rows were arranged for: the visible bars, their widths and the row width.
   unsigned arrangedMask_ = ~0u;
+  std::vector<int> arrangedHints_;
   int arrangedWidth_ = -1;
   TDM_Main* commands_ = nullptr;
 };

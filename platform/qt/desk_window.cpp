@@ -1,5 +1,6 @@
 #include "platform/qt/desk_window.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,18 +14,20 @@
 
 namespace tavir {
 
+namespace {
+
+// Counts the first showings of all desks: the desk of a kind opened last is the
+// one with the highest count.
+long long openings = 0;
+
+}  // namespace
+
 DeskWindow::DeskWindow(const DeskWindowLayout& layout, const ImageProvider* images, QWidget* parent)
     : QMainWindow(parent, Qt::Window) {
   setObjectName(layout.Name);
   setWindowTitle(layout.Caption);
   if (!layout.MinimumSize.isEmpty()) setMinimumSize(layout.MinimumSize);
   resize(layout.Size);
-  CentreOnScreen(*this);
-  // Once framed, whole on the screen and clear of the strip.
-  FramePlacement::Place(*this, [this](QWidget& window, const QMargins& frame, const QRect& area) {
-    KeepFrameInside(window, frame, area);
-    KeepClearOfMainForm();
-  });
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(layout.ScrollName);
   scroll_->setWidgetResizable(false);
@@ -124,16 +127,47 @@ bool DeskWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void DeskWindow::setVisible(bool visible) {
+  if (visible && opened_ == 0 && !detached_) PlaceOnOpening();
+  QMainWindow::setVisible(visible);
+}
+
+void DeskWindow::PlaceOnOpening() {
+  opened_ = ++openings;
+  const QRect area = FreeArea(*this);
+  if (!area.isEmpty()) {
+    // The last desk of this kind still shown; its frame tells this one's too.
+    const DeskWindow* last = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      const auto* desk = qobject_cast<const DeskWindow*>(window);
+      if (desk == nullptr || desk == this || !desk->isVisible() || desk->objectName() != objectName()) continue;
+      if (last == nullptr || desk->opened_ > last->opened_) last = desk;
+    }
+    const QMargins frame = last != nullptr ? KnownMargins(*last) : KnownMargins(*this);
+    const QSize outer = size().grownBy(frame);
+    const QPoint at = last != nullptr
+                          ? CascadeStep(KnownFrame(*last), outer, CascadeStepOf(*last), area)
+                          : QPoint(area.left() + (area.width() - outer.width()) / 2,
+                                   area.top() + (area.height() - outer.height()) / 2);
+    setGeometry(FitFrame(at, size(), minimumSize(), frame, area));
+  }
+  // Once framed, whole on the screen and clear of the strip.
+  FramePlacement::Place(*this, [this](QWidget& window, const QMargins& frame, const QRect& area) {
+    KeepFrameBelowStrip(window, frame, area);
+    KeepClearOfMainForm();
+  });
+}
+
 void DeskWindow::KeepClearOfMainForm() {
   if (detached_ || !mainForm_ || !mainForm_->isVisible()) return;
   // The desk keeps clear of the main window's strip of tool bars, frame and all:
   // it moves below and gives up what lay under the strip, 100 pixels high at the
-  // least (and never below its minimum size). A window's position is its frame's.
-  const int mainBottom = mainForm_->frameGeometry().bottom() + 1;
-  if (y() < mainBottom) {
-    const int newHeight = std::max(100, height() - (mainBottom - y()));
-    move(x(), mainBottom);
-    resize(width(), newHeight);
+  // least (and never below its minimum size). Both frames are as the windows'
+  // placements know them.
+  const int below = KnownFrame(*mainForm_).bottom() + 1 - KnownFrame(*this).top();
+  if (below > 0) {
+    const QRect client = geometry();
+    setGeometry(client.x(), client.y() + below, client.width(), std::max(100, client.height() - below));
   }
 }
 

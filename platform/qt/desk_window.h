@@ -35,9 +35,9 @@ namespace tavir {
 // How a desk window is laid out: its names (the controls are found by them), its
 // first size and the widths of its status panels.
 struct DeskWindowLayout {
-  QString Name;  // of the window
+  QString Name;  // of the window; the desks of one name are of one kind
   QString Caption;
-  QSize Size;         // first size; the window is centred on the screen
+  QSize Size;         // first size
   QSize MinimumSize;  // none when empty
   QString ScrollName, PictureName, StatusName;
   std::vector<int> PanelWidths;  // the panels are named StatusName + "_Panel" + index
@@ -65,6 +65,10 @@ class DeskWindow : public QMainWindow, private DeskSurface, private DeskPictureE
   // The main window whose strip of tool bars the desk keeps clear of, also when
   // the strip grows or moves.
   void SetMainForm(QWidget* main);
+  // Shown the first time, the desk opens below the strip: a step right and down
+  // from the desk of its kind opened last and still shown, as the platform
+  // cascades new windows, else centred in the free area; whole on the screen.
+  void setVisible(bool visible) override;
   // The desk's window or view is gone: the form waits for its deletion and touches
   // nothing.
   void Detach() { detached_ = true; }
@@ -102,6 +106,7 @@ class DeskWindow : public QMainWindow, private DeskSurface, private DeskPictureE
   void PicturePaint(const QRect& area) override;
 
   void KeepClearOfMainForm();
+  void PlaceOnOpening();
 
   QScrollArea* scroll_ = nullptr;
   DeskPictureBox* paintBox_ = nullptr;
@@ -111,6 +116,8 @@ class DeskWindow : public QMainWindow, private DeskSurface, private DeskPictureE
   QPointer<QWidget> mainForm_;
   bool detached_ = false;
   long long drawings_ = 0;
+  // When the desk was first shown, counted over all desks (0: not yet).
+  long long opened_ = 0;
 };
 
 }  // namespace tavir

@@ -58,7 +58,7 @@ void TInfoDlgForm::SetTotalCaption(const QString& text) {
 void TInfoDlgForm::ShowModeless(bool stayOnTop) {
   setModal(false);
   setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
-  CentreOnScreen(*this);
+  CentreBelowStrip(*this);
   show();
   raise();
   repaint();

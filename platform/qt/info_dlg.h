@@ -31,7 +31,7 @@ class TInfoDlgForm : public QDialog, public ProgressObserver {
   // Captions, painted at once.
   void SetCurrentCaption(const QString& text);
   void SetTotalCaption(const QString& text);
-  // Shows the box without modality, centred on the screen, optionally on top.
+  // Shows the box without modality, centred below the main strip, optionally on top.
   void ShowModeless(bool stayOnTop = false);
 
   // The observer: bar and label 1 are the current stage, bar and label 2 the

@@ -4,8 +4,12 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace tavir {
@@ -61,6 +65,17 @@ void PlaceOnOpening(QWidget& window) {
   FramePlacement::Place(window, KeepFrameInside);
 }
 
+void CentreBelowStrip(QWidget& window) {
+  SizeIfUnsized(window);
+  const QRect area = FreeArea(window);
+  if (area.isEmpty()) return;
+  const QMargins frame = KnownMargins(window);
+  const QSize outer = window.size().grownBy(frame);
+  const QRect placed = FitFrame(CentredIn(area, outer), window.size(), window.minimumSize(), frame, area);
+  if (placed != window.geometry() || !window.testAttribute(Qt::WA_Moved)) window.setGeometry(placed);
+  FramePlacement::Place(window, KeepFrameBelowStrip);
+}
+
 void FitTitle(QWidget& window) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
@@ -71,10 +86,60 @@ void FitTitle(QWidget& window) {
 }
 
 QMargins FrameMargins(const QWidget& window) {
+  // The native window's margins are read anew once the window manager changes
+  // them; the widget's own frame geometry is refreshed only by a move or resize,
+  // and a window manager that frames a window where it stands sends neither.
+  if (const QWindow* native = window.windowHandle(); native != nullptr && window.isVisible())
+    return native->frameMargins();
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
+}
+
+QMargins KnownMargins(const QWidget& window) {
+  const FramePlacement* placement = FramePlacement::Of(window);
+  return placement != nullptr ? placement->Margins(window) : FrameMargins(window);
+}
+
+QRect KnownFrame(const QWidget& window) { return window.geometry().marginsAdded(KnownMargins(window)); }
+
+QRect FreeArea(const QWidget& window) {
+  QRect area = WorkArea(window);
+  if (area.isEmpty()) return area;
+  int top = area.top();
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible()) continue;
+    const FramePlacement* placement = FramePlacement::Of(*other);
+    if (placement == nullptr || !placement->IsTopStrip()) continue;
+    const QRect strip = KnownFrame(*other);
+    // A strip of another screen leaves this one free.
+    if (strip.right() < area.left() || strip.left() > area.right() || strip.bottom() < area.top() ||
+        strip.top() > area.bottom())
+      continue;
+    top = std::max(top, strip.bottom() + 1);
+  }
+  // A strip that fills the whole area leaves nothing to keep clear of it in.
+  if (top <= area.bottom()) area.setTop(top);
+  return area;
+}
+
+QRect FitFrame(QPoint frameTopLeft, QSize size, QSize minimum, const QMargins& frame, const QRect& area) {
+  const int roomWidth = area.width() - frame.left() - frame.right();
+  const int roomHeight = area.height() - frame.top() - frame.bottom();
+  const QSize fitted(std::max({1, minimum.width(), std::min(size.width(), roomWidth)}),
+                     std::max({1, minimum.height(), std::min(size.height(), roomHeight)}));
+  return FrameInsideArea(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), fitted), frame, area);
+}
+
+QPoint CascadeStep(const QRect& previousFrame, QSize frameSize, int step, const QRect& area) {
+  const QPoint next = previousFrame.topLeft() + QPoint(step, step);
+  return area.contains(QRect(next, frameSize)) ? next : area.topLeft();
+}
+
+int CascadeStepOf(const QWidget& window) {
+  const int told = KnownMargins(window).top();
+  return told > 0 ? told : window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
 }
 
 QRect TopStripGeometry(const QRect& area, const QMargins& frame, int clientHeight) {
@@ -125,16 +190,29 @@ void FramePlacement::Follow() {
   if (!running_ && (Margins(window_) != frame_ || WorkArea(window_) != area_)) Run();
 }
 
+bool FramePlacement::IsTopStrip() const {
+  using Function = void (*)(QWidget&, const QMargins&, const QRect&);
+  const Function* rule = rule_.target<Function>();
+  return rule != nullptr && *rule == &StandAsTopStrip;
+}
+
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_) {
     switch (event->type()) {
       case QEvent::Show:
+        // The native window is exposed once the window manager has framed it,
+        // whether or not the widget is painted again then.
+        if (QWindow* native = window_.windowHandle()) native->installEventFilter(this);
+        Follow();
+        break;
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Paint:  // the first paint comes once the window manager has framed the window
       case QEvent::WindowActivate: Follow(); break;
       default: break;
     }
+  } else if (event->type() == QEvent::Expose && watched == window_.windowHandle()) {
+    Follow();
   }
   return QObject::eventFilter(watched, event);
 }
@@ -144,9 +222,39 @@ void KeepFrameInside(QWidget& window, const QMargins& frame, const QRect& area) 
   if (inside != window.geometry()) window.setGeometry(inside);
 }
 
+void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& area) {
+  const QRect free = FreeArea(window);
+  const QRect inside = FrameInsideArea(window.geometry(), frame, free.isEmpty() ? area : free);
+  if (inside != window.geometry()) window.setGeometry(inside);
+}
+
 void StandAsTopStrip(QWidget& window, const QMargins& frame, const QRect& area) {
   const QRect strip = TopStripGeometry(area, frame, window.height());
+  if (window.minimumWidth() != strip.width() || window.maximumWidth() != strip.width())
+    window.setFixedWidth(strip.width());
   if (strip != window.geometry()) window.setGeometry(strip);
+}
+
+// ---- the strip of tool bars ----
+
+int TopStripWidth(const QWidget& strip) {
+  const QRect area = WorkArea(strip);
+  return area.isEmpty() ? strip.width() : TopStripGeometry(area, KnownMargins(strip), 1).width();
+}
+
+void FitStripToBars(QMainWindow& strip) {
+  // The bars stand where the layout puts them for the window as it is now.
+  if (strip.layout() != nullptr) strip.layout()->activate();
+  const QList<QToolBar*> bars = strip.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+  int bottom = 0;
+  for (const QToolBar* bar : bars)
+    if (!bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
+  if (bottom <= 0) {
+    // Not laid out yet: as high as the highest bar.
+    for (const QToolBar* bar : bars)
+      if (!bar->isHidden()) bottom = std::max(bottom, bar->sizeHint().height());
+  }
+  if (bottom > 0 && (strip.minimumHeight() != bottom || strip.maximumHeight() != bottom)) strip.setFixedHeight(bottom);
 }
 
 }  // namespace tavir

@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/new_task_dialog_rules.h"
 #include "editor/task_items.h"
@@ -23,6 +26,27 @@ namespace {
 const char* const kMenuButtons[] = {"ToolBtn_MenuFile",   "ToolBtn_MenuEdit",    "ToolBtn_MenuView",
                                     "ToolBtn_MenuInput",  "ToolBtn_MenuInsert",  "ToolBtn_MenuFormat",
                                     "ToolBtn_MenuService", "ToolBtn_MenuWindow", "ToolBtn_MenuHelp"};
+
+// Where the strip's shown bars end.
+int BarsBottom(const TRSForm& main) {
+  int bottom = 0;
+  for (int i = 0; i < kEditorBarCount; ++i)
+    if (!main.Bar(i)->isHidden()) bottom = std::max(bottom, main.Bar(i)->geometry().bottom() + 1);
+  return bottom;
+}
+
+// Every bar shown by its switch, as the user switches it on.
+void ShowEveryBar(TRSForm& main, TDM_Main& dm) {
+  for (int i = 0; i < kEditorBarCount; ++i) {
+    if (!main.Bar(i)->isHidden()) continue;
+    const std::string_view name = EditorBars()[static_cast<std::size_t>(i)].SwitchAction;
+    ASSERT_TRUE(dm.Run(QString::fromUtf8(name.data(), static_cast<int>(name.size())))) << name;
+  }
+  QApplication::processEvents();
+}
+
+// A frame as the window manager told it (TellFrame).
+QRect ToldFrame(const QWidget& window) { return window.geometry().marginsAdded(kToldFrame); }
 
 }  // namespace
 
@@ -83,6 +107,122 @@ TEST_F(EditorFixture, TheMainStripShowsItsWholeFrameOnceTheFrameIsTold) {
   desk->setGeometry(QRect(area.bottomRight() - QPoint(desk->width() - 1, desk->height() - 1), desk->size()));
   ASSERT_TRUE(TellFrame(*desk));
   EXPECT_TRUE(area.contains(desk->geometry().marginsAdded(kToldFrame)));
+}
+
+// The strip holds its size as a window manager has to see it: exactly as high as
+// its shown bars and as wide as the work area less its frame, both fixed, so that
+// a drag at its border resizes nothing (a window manager then offers no resize).
+// So it is as the program starts, once a project shows its bars and with every
+// bar shown, the strip growing a row as the bars need one.
+TEST_F(EditorFixture, TheStripsSizeIsFixedAtItsBarsAndTheWorkAreasWidth) {
+  ASSERT_TRUE(TellFrame(Main()));
+  const QRect area = Main().screen()->availableGeometry();
+  const std::vector<std::pair<const char*, std::function<void()>>> states = {
+      {"at the start", [] {}},
+      {"with a project", [this] { NewTask(6, 4); }},
+      {"with every bar", [this] { ShowEveryBar(Main(), Dm()); }},
+  };
+  std::vector<int> heights;
+  for (const auto& [name, step] : states) {
+    SCOPED_TRACE(name);
+    step();
+    QApplication::processEvents();
+    const int bottom = BarsBottom(Main());
+    EXPECT_EQ(Main().height(), bottom);
+    EXPECT_EQ(Main().minimumHeight(), bottom);
+    EXPECT_EQ(Main().maximumHeight(), bottom);
+    const int width = area.width() - kToldFrame.left() - kToldFrame.right();
+    EXPECT_EQ(Main().minimumWidth(), width);
+    EXPECT_EQ(Main().maximumWidth(), width);
+    EXPECT_TRUE(StandsAsTopStrip(Main()));
+    heights.push_back(bottom);
+  }
+  EXPECT_LE(heights[0], heights[1]);
+  EXPECT_LT(heights[1], heights[2]) << "every bar takes another row";
+}
+
+// The rows are arranged for the width the strip stands at across the screen,
+// also when a bar's width changes after they were (a bar is polished only when
+// shown) or the window is asked for another width: no row is wider than the
+// screen, so none makes the strip wider, and no bar that fits the screen's width
+// is cut short.
+TEST_F(EditorFixture, NoRowOfBarsMakesTheStripWiderThanTheScreen) {
+  ASSERT_TRUE(TellFrame(Main()));
+  NewTask(6, 4);
+  ShowEveryBar(Main(), Dm());
+  const QRect area = Main().screen()->availableGeometry();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the bars' captions grow",
+       [this] {
+         QFont font = Main().font();
+         font.setPointSizeF(font.pointSizeF() * 1.25);
+         Main().setFont(font);
+       }},
+      {"a narrower width asked", [this] { Main().resize(Main().width() / 2, Main().height()); }},
+      {"a wider width asked", [this] { Main().resize(2047, Main().height()); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    QApplication::processEvents();
+    EXPECT_TRUE(StandsAsTopStrip(Main()));
+    for (int i = 0; i < kEditorBarCount; ++i) {
+      const QToolBar* bar = Main().Bar(i);
+      if (bar->isHidden()) continue;
+      EXPECT_LE(bar->geometry().right() + 1, Main().width()) << bar->objectName().toStdString();
+      if (bar->sizeHint().width() <= Main().width()) {
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << bar->objectName().toStdString() << " is cut short";
+      }
+    }
+    EXPECT_EQ(Main().height(), BarsBottom(Main()));
+    EXPECT_LE(Main().geometry().marginsAdded(kToldFrame).width(), area.width());
+  }
+}
+
+// A desk opens where the program puts it, below the strip; when the strip then
+// grows through the program (the bars the user switches on take a row more),
+// the desk follows it down, with nothing placed by hand.
+TEST_F(EditorFixture, ADeskFollowsTheStripDownWhenTheStripGrows) {
+  ASSERT_TRUE(TellFrame(Main()));
+  NewTask(6, 4);
+  TMainDesk* desk = Desk(0);
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(TellFrame(*desk));
+  const QRect area = desk->screen()->availableGeometry();
+  EXPECT_GT(ToldFrame(*desk).top(), ToldFrame(Main()).bottom()) << "the desk opens below the strip";
+  const int stoodAt = ToldFrame(*desk).top();
+  ShowEveryBar(Main(), Dm());
+  ASSERT_GE(ToldFrame(Main()).bottom(), stoodAt) << "the strip grows over where the desk stood";
+  EXPECT_GT(ToldFrame(*desk).top(), ToldFrame(Main()).bottom());
+  EXPECT_TRUE(area.contains(ToldFrame(*desk)));
+}
+
+// Окно › Новое: the rubber band drawn on a desk makes a new editing window,
+// which opens a step right and down from the one before, as the platform
+// cascades new windows (or at the top-left of the free area when that step would
+// leave the screen), not over it; both stand whole below the strip.
+TEST_F(EditorFixture, ANewEditingWindowOpensOffsetFromTheOneBefore) {
+  ASSERT_TRUE(TellFrame(Main()));
+  NewTask(6, 4);
+  TMainDesk* first = Desk(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(TellFrame(*first));
+  Run("acWinNew");
+  Drag(1, 1, 4, 3);
+  ASSERT_EQ(Commands().Windows().Count(), 2);
+  TMainDesk* second = Desk(1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->isVisible());
+  ASSERT_TRUE(TellFrame(*second));
+  QRect free = first->screen()->availableGeometry();
+  free.setTop(ToldFrame(Main()).bottom() + 1);
+  const QRect before = ToldFrame(*first), made = ToldFrame(*second);
+  EXPECT_NE(made.topLeft(), before.topLeft());
+  EXPECT_TRUE(made.topLeft() == before.topLeft() + QPoint(kToldFrame.top(), kToldFrame.top()) ||
+              made.topLeft() == free.topLeft())
+      << "at " << made.x() << "," << made.y() << ", the one before at " << before.x() << "," << before.y();
+  EXPECT_TRUE(free.contains(before));
+  EXPECT_TRUE(free.contains(made));
 }
 
 TEST_F(EditorFixture, EveryActionIsLaidOutWithItsCaptionAndInertOnesDoNothing) {

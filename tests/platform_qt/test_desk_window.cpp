@@ -6,24 +6,32 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QMainWindow>
+#include <QScreen>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "fakes/told_frame.h"
 #include "platform/qt/desk_window.h"
+#include "platform/qt/window_place.h"
 
 namespace tavir {
 namespace {
 
 class PlainDesk : public DeskWindow {
  public:
-  explicit PlainDesk(QSize minimum) : DeskWindow(Layout(minimum), nullptr, nullptr) { SetPictureSize(800, 600); }
+  explicit PlainDesk(QSize minimum, const QString& kind = "PlainDesk", QSize size = QSize(500, 500))
+      : DeskWindow(Layout(minimum, kind, size), nullptr, nullptr) {
+    SetPictureSize(800, 600);
+  }
   using DeskWindow::AfterEvent;
 
  private:
-  static DeskWindowLayout Layout(QSize minimum) {
+  static DeskWindowLayout Layout(QSize minimum, const QString& kind, QSize size) {
     DeskWindowLayout layout;
-    layout.Name = "PlainDesk";
-    layout.Size = QSize(500, 500);
+    layout.Name = kind;
+    layout.Size = size;
     layout.MinimumSize = minimum;
     layout.ScrollName = "Scroll";
     layout.PictureName = "Picture";
@@ -64,6 +72,56 @@ TEST(DeskWindow, KeepsClearOfTheMainStripNeverSmallerThanItsMinimum) {
     EXPECT_GE(desk.y(), stripFrame.bottom() + 1);
     EXPECT_EQ(desk.height(), c.Floor > 0 ? c.Floor : c.Height - stripFrame.height());
   }
+}
+
+// Shown the first time, a desk opens below the strip, whole on the screen: the
+// first of its kind centred in the free area, each next one a step right and down
+// (a title bar's height) from the desk of its kind opened last and still shown,
+// back at the free area's top-left when that step would leave the screen; a desk
+// of another kind starts a cascade of its own.
+TEST(DeskWindow, DesksOfAKindOpenCascadedBelowTheStrip) {
+  QMainWindow strip;
+  strip.setFixedHeight(80);
+  FramePlacement::Place(strip, StandAsTopStrip);
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  ASSERT_TRUE(test::TellFrame(strip));
+  QRect free = strip.screen()->availableGeometry();
+  free.setTop(strip.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+  const int step = test::kToldFrame.top();
+  const QSize size(300, 160);
+  std::vector<std::unique_ptr<PlainDesk>> desks;
+  // Opens a desk of a kind and tells it its frame; its frame.
+  auto open = [&](const QString& kind) {
+    desks.push_back(std::make_unique<PlainDesk>(QSize(), kind, size));
+    desks.back()->show();
+    EXPECT_TRUE(test::TellFrame(*desks.back()));
+    const QRect frame = desks.back()->geometry().marginsAdded(test::kToldFrame);
+    EXPECT_TRUE(free.contains(frame)) << "frame at " << frame.x() << "," << frame.y();
+    return frame;
+  };
+  const QRect first = open("PlainDesk");
+  EXPECT_LE(std::abs(first.center().x() - free.center().x()), step);
+  EXPECT_LE(std::abs(first.center().y() - free.center().y()), step);
+  const QRect second = open("PlainDesk");
+  EXPECT_EQ(second.topLeft(), first.topLeft() + QPoint(step, step));
+  const QRect other = open("OtherDesk");
+  EXPECT_EQ(other.topLeft(), first.topLeft()) << "another kind starts its own cascade";
+  desks[1]->hide();
+  const QRect third = open("PlainDesk");
+  EXPECT_EQ(third.topLeft(), second.topLeft()) << "the last one still shown is the first";
+  // On down the screen until a step would leave it: the next starts at the top-left.
+  QRect last = third;
+  bool startedAgain = false;
+  for (int i = 0; i < 100 && !startedAgain; ++i) {
+    const QRect next = open("PlainDesk");
+    startedAgain = next.topLeft() == free.topLeft();
+    if (!startedAgain) {
+      EXPECT_EQ(next.topLeft(), last.topLeft() + QPoint(step, step));
+    }
+    last = next;
+  }
+  EXPECT_TRUE(startedAgain);
 }
 
 // What a desk puts off (a message of a paint event) runs once the event is over,

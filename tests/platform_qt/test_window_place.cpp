@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
 
+#include "fakes/told_frame.h"
 #include "platform/qt/dialog_runner.h"
+#include "platform/qt/info_dlg.h"
 #include "platform/qt/window_place.h"
 
 namespace tavir {
@@ -191,6 +194,85 @@ TEST_F(WindowPlaceTest, APlacementIsMadeAgainWhenTheFrameBecomesKnown) {
     window.update();
     QApplication::processEvents();
     EXPECT_EQ(window.geometry(), moved);
+  }
+}
+
+// A window the program places itself fits the area it has to stand in: where it
+// is asked when whole there, else moved in no further than needed; made smaller
+// only when larger than the area, and never below its minimum (its title bar
+// then in sight).
+TEST(FitFrameRule, AWindowIsMadeSmallerOnlyWhenLargerThanTheArea) {
+  const QRect area(0, 100, 800, 500);
+  const QMargins frame(4, 24, 4, 4);
+  struct Case {
+    const char* Name;
+    QPoint FrameAt;
+    QSize Size, Minimum;
+    QRect Client;
+  };
+  const Case cases[] = {
+      {"whole where asked", {50, 120}, {300, 200}, {}, {54, 144, 300, 200}},
+      {"over the bottom: moved up", {50, 500}, {300, 200}, {}, {54, 600 - 228 + 24, 300, 200}},
+      {"over the right: moved left", {700, 120}, {300, 200}, {}, {800 - 308 + 4, 144, 300, 200}},
+      {"taller than the area: shortened", {0, 100}, {300, 900}, {}, {4, 124, 300, 500 - 28}},
+      {"never below its minimum", {0, 300}, {300, 900}, {300, 600}, {4, 124, 300, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(FitFrame(c.FrameAt, c.Size, c.Minimum, frame, area), c.Client);
+  }
+}
+
+// The next window of a cascade: a step right and down from the one before, or at
+// the top-left of the area when that step would not leave it whole there.
+TEST(CascadeRule, TheNextWindowStepsRightAndDownOrStartsAgainAtTheTopLeft) {
+  const QRect area(0, 100, 800, 500);
+  const QSize frame(300, 200);
+  struct Case {
+    const char* Name;
+    QRect Previous;
+    QPoint Next;
+  };
+  const Case cases[] = {
+      {"a step right and down", {10, 110, 300, 200}, {34, 134}},
+      {"the step leaves the area at the bottom", {10, 390, 300, 200}, {0, 100}},
+      {"the step leaves it at the right", {480, 110, 300, 200}, {0, 100}},
+      {"the step just fits", {476, 376, 300, 200}, {500, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CascadeStep(c.Previous, frame, 24, area), c.Next);
+  }
+}
+
+// A window the program opens by itself stands below the strip, however high the
+// strip: the two-bar progress box opens centred in the work area below the
+// strip's frame, its own frame whole there. A window that is not a strip (a
+// dialog at the top of the screen) leaves the area free.
+TEST_F(WindowPlaceTest, TheProgressBoxOpensBelowTheStripHoweverHighTheStrip) {
+  const QRect area = Area();
+  QDialog notAStrip;
+  Show(notAStrip, QRect(area.left() + 100, area.top() + 40, 200, area.height() - 80));
+  for (const int height : {60, area.height() / 2}) {
+    SCOPED_TRACE(height);
+    QMainWindow strip;
+    strip.setFixedHeight(height);
+    FramePlacement::Place(strip, StandAsTopStrip);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    ASSERT_TRUE(test::TellFrame(strip));
+    ASSERT_TRUE(test::StandsAsTopStrip(strip));
+    QRect free = area;
+    free.setTop(strip.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+    EXPECT_EQ(FreeArea(notAStrip), free);
+    TInfoDlgForm box;
+    box.ShowModeless();
+    ASSERT_TRUE(test::TellFrame(box));
+    const QRect frame = box.geometry().marginsAdded(test::kToldFrame);
+    EXPECT_TRUE(free.contains(frame)) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << ", the strip ends at " << free.top();
+    EXPECT_LE(std::abs(frame.center().x() - free.center().x()), test::kToldFrame.left());
+    EXPECT_LE(std::abs(frame.center().y() - free.center().y()), test::kToldFrame.top());
   }
 }
 

@@ -3,11 +3,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <optional>
+#include <vector>
 
 #include "calc_fixture.h"
 #include "fakes/told_frame.h"
 #include "model/symbols.h"
 #include "platform/wmf_reader.h"
+#include "section_gesture.h"
 
 namespace tavir::calctest {
 namespace {
@@ -236,12 +240,8 @@ TEST_F(CalcFixture, ClosingAResultWindowLeavesTheCommandsToAShownOne) {
   TDeskForm* plan = Desk(0);
   ASSERT_NE(plan, nullptr);
   plan->Repaint();
-  dm.Run("AcService_Section");
+  DrawSectionAcrossPlan(dm, form);
   const TGraphWindow& planView = form.Windows().Items(0);
-  const int y = planView.Height() / 2;
-  QTest::mousePress(plan->PaintBox(), Qt::LeftButton, {}, QPoint(10, y));
-  QTest::mouseMove(plan->PaintBox(), QPoint(planView.Width() / 3, y));
-  QTest::mouseRelease(plan->PaintBox(), Qt::LeftButton, {}, QPoint(planView.Width() - 10, y));
   ASSERT_EQ(form.Windows().Count(), 2);
   TDeskForm* section = Desk(1);
   ASSERT_NE(section, nullptr);
@@ -286,6 +286,93 @@ TEST_F(CalcFixture, ClosingAResultWindowLeavesTheCommandsToAShownOne) {
   EXPECT_FALSE(plan->isVisible());
   EXPECT_FALSE(section->isVisible());
   EXPECT_EQ(Errors(), 0);
+}
+
+}  // namespace
+}  // namespace tavir::calctest
+
+namespace tavir::calctest {
+namespace {
+
+// The analysis program with its strip shown and told the frame a window manager
+// draws, as a user sees it.
+class CalcStrip : public CalcFixture {
+ protected:
+  void SetUp() override {
+    form.ShowAsStrip();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(test::TellFrame(form));
+  }
+  static QRect ToldFrame(const QWidget& window) { return window.geometry().marginsAdded(test::kToldFrame); }
+  // The work area below the strip's frame.
+  QRect Free() const {
+    QRect free = form.screen()->availableGeometry();
+    free.setTop(ToldFrame(form).bottom() + 1);
+    return free;
+  }
+};
+
+// The strip is exactly as high as its bars and as wide as the work area less its
+// frame, both fixed: a window manager offers no resize of it.
+TEST_F(CalcStrip, TheStripsSizeIsFixedAtItsBarsAndTheWorkAreasWidth) {
+  int bottom = 0;
+  for (const QToolBar* bar : form.findChildren<QToolBar*>())
+    if (!bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
+  EXPECT_EQ(form.height(), bottom);
+  EXPECT_EQ(form.minimumHeight(), bottom);
+  EXPECT_EQ(form.maximumHeight(), bottom);
+  const int width = form.screen()->availableGeometry().width() - test::kToldFrame.left() - test::kToldFrame.right();
+  EXPECT_EQ(form.minimumWidth(), width);
+  EXPECT_EQ(form.maximumWidth(), width);
+  EXPECT_TRUE(test::StandsAsTopStrip(form));
+}
+
+// "Расчет": the status window the analysis shows while it runs opens below the
+// strip, its whole frame on the screen, not where a window manager finds room
+// (over the strip's caption and bars).
+TEST_F(CalcStrip, TheStatusWindowOfTheAnalysisOpensBelowTheStrip) {
+  ASSERT_TRUE(Open(Example("plate_simply_supported.tps")));
+  std::optional<QRect> shown;
+  dm.StatusSeam().OnPump = [&](CalcStatusWindow& s) {
+    if (!shown && s.Form() != nullptr && s.Form()->isVisible() && test::TellFrame(*s.Form()))
+      shown = ToldFrame(*s.Form());
+  };
+  Static();
+  ASSERT_TRUE(form.Project().HasResults());
+  ASSERT_TRUE(shown.has_value()) << "the status window was shown";
+  EXPECT_TRUE(Free().contains(*shown)) << "frame at " << shown->x() << "," << shown->y() << " " << shown->width()
+                                        << "x" << shown->height() << ", the strip ends at " << Free().top();
+}
+
+// "Провести сечение": each section view opens a step right and down from the view
+// opened before it (or at the top-left of the free area when the step would
+// leave the screen), not over it; every view stands whole below the strip.
+TEST_F(CalcStrip, SectionViewsOpenOffsetFromTheViewBefore) {
+  ASSERT_TRUE(Open(Example("plate_simply_supported.tps")));
+  Static();
+  std::vector<TDeskForm*> desks{Desk(0)};
+  ASSERT_NE(desks[0], nullptr);
+  ASSERT_TRUE(test::TellFrame(*desks[0]));
+  for (int section = 1; section <= 2; ++section) {
+    SCOPED_TRACE(section);
+    DrawSectionAcrossPlan(dm, form);
+    ASSERT_EQ(form.Windows().Count(), section + 1);
+    desks.push_back(Desk(section));
+    ASSERT_NE(desks.back(), nullptr);
+    ASSERT_TRUE(desks.back()->isVisible());
+    ASSERT_TRUE(test::TellFrame(*desks.back()));
+  }
+  for (std::size_t i = 0; i < desks.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect frame = ToldFrame(*desks[i]);
+    EXPECT_TRUE(Free().contains(frame)) << "frame at " << frame.x() << "," << frame.y();
+    if (i == 0) continue;
+    const QRect before = ToldFrame(*desks[i - 1]);
+    EXPECT_NE(frame.topLeft(), before.topLeft());
+    EXPECT_TRUE(frame.topLeft() == before.topLeft() + QPoint(test::kToldFrame.top(), test::kToldFrame.top()) ||
+                frame.topLeft() == Free().topLeft())
+        << "at " << frame.x() << "," << frame.y() << ", the one before at " << before.x() << "," << before.y();
+  }
 }
 
 }  // namespace

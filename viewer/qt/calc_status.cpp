@@ -36,8 +36,9 @@ void CalcStatusWindow::MakeForm() {
   form_->SetProcessText(QString::fromStdString(label_));
   shownPosition_ = shownMaximum_ = -1;
   ShowBar();
-  // Where the window manager puts it, as long as it is whole on the screen.
-  FramePlacement::Place(*form_, KeepFrameInside);
+  // Below the strip: the window manager would put it where it finds room, over
+  // the strip's tool bars as likely as not.
+  CentreBelowStrip(*form_);
   form_->show();
   if (stage_ > 0) form_->SelectStage(stage_);
   form_->raise();

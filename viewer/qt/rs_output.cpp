@@ -165,12 +165,13 @@ void TRSFormOut::ShowAsStrip() {
   FitToBars();
 }
 
-void TRSFormOut::FitToBars() {
-  // The main window is exactly its strip of tool bars.
-  int bottom = 0;
-  for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->isVisible()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
-  if (bottom > 0 && height() != bottom) resize(width(), bottom);
+void TRSFormOut::FitToBars() { FitStripToBars(*this); }
+
+bool TRSFormOut::event(QEvent* event) {
+  // Bars laid out anew (a size hint changed) may end elsewhere.
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::LayoutRequest) FitToBars();
+  return handled;
 }
 
 void TRSFormOut::resizeEvent(QResizeEvent* event) {

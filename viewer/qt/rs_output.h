@@ -45,11 +45,13 @@ class TRSFormOut : public QMainWindow {
   void ShowAsStrip();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildToolBars();
+  // The form's height is the tool-bar area's.
   void FitToBars();
   QToolBar* AddBar(const char* name, const char* caption);
 
