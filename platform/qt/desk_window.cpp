@@ -134,21 +134,19 @@ void DeskWindow::setVisible(bool visible) {
 
 void DeskWindow::PlaceOnOpening() {
   opened_ = ++openings;
+  // The last desk of this kind still shown; its frame tells this one's too.
+  const DeskWindow* last = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const auto* desk = qobject_cast<const DeskWindow*>(window);
+    if (desk == nullptr || desk == this || !desk->isVisible() || desk->objectName() != objectName()) continue;
+    if (last == nullptr || desk->opened_ > last->opened_) last = desk;
+  }
   const QRect area = FreeArea(*this);
-  if (!area.isEmpty()) {
-    // The last desk of this kind still shown; its frame tells this one's too.
-    const DeskWindow* last = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      const auto* desk = qobject_cast<const DeskWindow*>(window);
-      if (desk == nullptr || desk == this || !desk->isVisible() || desk->objectName() != objectName()) continue;
-      if (last == nullptr || desk->opened_ > last->opened_) last = desk;
-    }
-    const QMargins frame = last != nullptr ? KnownMargins(*last) : KnownMargins(*this);
-    const QSize outer = size().grownBy(frame);
-    const QPoint at = last != nullptr
-                          ? CascadeStep(KnownFrame(*last), outer, CascadeStepOf(*last), area)
-                          : QPoint(area.left() + (area.width() - outer.width()) / 2,
-                                   area.top() + (area.height() - outer.height()) / 2);
+  if (last == nullptr) {
+    CentreBelowStrip(*this);
+  } else if (!area.isEmpty()) {
+    const QMargins frame = KnownMargins(*last);
+    const QPoint at = CascadeStep(KnownFrame(*last), size().grownBy(frame), CascadeStepOf(*last), area);
     setGeometry(FitFrame(at, size(), minimumSize(), frame, area));
   }
   // Once framed, whole on the screen and clear of the strip.
