@@ -112,9 +112,16 @@ TEST_F(CalcTiming, EveryStageEndsWithItsBarAtTheMaximum) {
 TEST_F(CalcTiming, BreakStopsTheStaticAnalysisInsideTheSolve) {
   dm.StatusSeam().Timing = PumpTiming{};
   ASSERT_TRUE(Open(Plate(40)));
+  // The window's clock is the test's, half a pump interval on at every look:
+  // every other progress step pumps, whatever the machine's speed, so a pump
+  // comes while the solve itself runs (its bar counts the equations), not only
+  // at the stage's start, where the bar still shows the loads.
+  Clock::time_point now = Clock::now();
+  dm.StatusSeam().Now = [&now] { return now += kPumpInterval / 2; };
+  const long long solveMaximum = 5LL * form.Project().Knots().Count() - 1;
   long long position = -1, maximum = -1;
   dm.StatusSeam().OnPump = [&](CalcStatusWindow& s) {
-    if (position >= 0 || s.Stage() != kStageSolve) return;
+    if (position >= 0 || s.Stage() != kStageSolve || s.BarMaximum() != solveMaximum) return;
     if (s.Form() != nullptr)
       s.Form()->findChild<QPushButton*>("Btn_Breake")->click();
     else
