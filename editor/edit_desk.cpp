@@ -83,8 +83,9 @@ class GridInputMode : public DeskMode {
     if (win == nullptr) return;
     EditorCommands& c = desk.Commands();
     const TEditSupervisor& s = c.Supervisor();
-    AddAtPoint(c.Project().Elements(), e.X, e.Y, c.MaterialForNewElements(), s.ElemKind, s.ElementType, win->View(),
-               c.CurrentCanvas(), c.Messages());
+    const TGeometricElement* stack = c.DefaultLayersForNewElements();
+    AddAtPoint(c.Project().Elements(), e.X, e.Y, stack != nullptr ? nullptr : c.MaterialForNewElements(), s.ElemKind,
+               s.ElementType, win->View(), c.CurrentCanvas(), c.Messages(), stack);
   }
 };
 
@@ -206,8 +207,9 @@ class FrameInputMode : public BandMode {
   void Frame(EditDesk& desk, TEditorWindow& win, const TFloatPoint& tl, const TFloatPoint& br, bool) override {
     EditorCommands& c = desk.Commands();
     const TEditSupervisor& s = c.Supervisor();
-    DivideRegion(c.Project().Elements(), tl, br, c.MaterialForNewElements(), s.ElemKind, s.ElementType, win.View(),
-                 c.Dialogs(), c.Messages());
+    const TGeometricElement* stack = c.DefaultLayersForNewElements();
+    DivideRegion(c.Project().Elements(), tl, br, stack != nullptr ? nullptr : c.MaterialForNewElements(), s.ElemKind,
+                 s.ElementType, win.View(), c.Dialogs(), c.Messages(), stack);
     c.Run("acModeEdit");
     c.Ui().RepaintWindow(desk.WindowIndex());
   }

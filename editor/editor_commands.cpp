@@ -17,6 +17,8 @@ namespace tavir {
 
 namespace {
 
+constexpr const char* kChoiceRestAction = "acRests_ChoiceRest";
+
 const std::vector<SupportPreset> kSupportPresets = {
     {"AcRests_NoRest", TFixation{0, 0, 0, 0, 0, 0}},    {"AcRests_RestX", TFixation{1, 0, 0, 0, 0, 0}},
     {"AcRests_RestY", TFixation{0, 1, 0, 0, 0, 0}},     {"AcRests_RestZ", TFixation{0, 0, 1, 0, 0, 0}},
@@ -157,6 +159,10 @@ std::shared_ptr<TPhisPropRodNL> EditorCommands::MaterialForNewElements() {
   if (auto m = project_.Materials().Material(supervisor_.MaterialIndex)) return m;
   // The first one; an empty list opens the material chooser.
   return project_.Materials().MaterialByIndex(0);
+}
+
+const TGeometricElement* EditorCommands::DefaultLayersForNewElements() const {
+  return supervisor_.DefLayers.Count() > 0 ? &supervisor_.DefLayers : nullptr;
 }
 
 void EditorCommands::BringCurrentForward() {
@@ -328,7 +334,10 @@ void EditorCommands::FileNew() {
   const int index = windows_.AddWindow(answer->Second, answer->First, Projection::XY, FloatPoint(p, p), 0xFFFFFF, true);
   supervisor_.SetCurrentWindow(index);
   supervisor_.SetWindowCount(windows_.Count());
+  // The default element's layers keep their materials by name in the new list.
+  const std::vector<std::string> defaultMaterials = LayerMaterialNames(supervisor_.DefLayers, project_.Materials());
   project_.Clear();
+  RebindLayerMaterials(supervisor_.DefLayers, defaultMaterials, project_.Materials());
   MarkSaved();
   ui_.RepaintWindow(0);
   ui_.SetMainCaption(EditorCaption(project_.FileName()));
@@ -343,12 +352,16 @@ bool EditorCommands::FileOpen() {
 
 bool EditorCommands::OpenNamed(const std::string& fileName) {
   OpenedFrom from = OpenedFrom::Nothing;
+  // The default element's layers keep their materials by name in the list read.
+  const std::vector<std::string> defaultMaterials = LayerMaterialNames(supervisor_.DefLayers, project_.Materials());
   try {
     from = OpenProject(fileName, supervisor_, project_, windows_, messages_);
   } catch (const std::exception& e) {
+    RebindLayerMaterials(supervisor_.DefLayers, defaultMaterials, project_.Materials());
     messages_.Error(e.what());
     return false;
   }
+  RebindLayerMaterials(supervisor_.DefLayers, defaultMaterials, project_.Materials());
   if (from == OpenedFrom::Nothing) return false;
   ui_.SetMainCaption(EditorCaption(project_.FileName()));
   NewTask();
@@ -565,7 +578,8 @@ void EditorCommands::ChoiceRest() {
   if (!a) return;
   supervisor_.SetDefFixation(a->Fixation);
   supervisor_.SetDefDirection(a->Direction);
-  restButtonAction_ = "acRests_ChoiceRest";
+  restButtonAction_ = kChoiceRestAction;
+  restButtonFixation_ = supervisor_.DefFixation;
 }
 
 void EditorCommands::RestPreset(std::string_view name) {
@@ -573,8 +587,17 @@ void EditorCommands::RestPreset(std::string_view name) {
     if (p.Action != name) continue;
     supervisor_.SetDefFixation(p.Fixation);
     restButtonAction_ = std::string(name);
+    restButtonFixation_ = supervisor_.DefFixation;
     return;
   }
+}
+
+std::string EditorCommands::RestButtonAction() const {
+  const TFixation& now = supervisor_.DefFixation;
+  if (now == restButtonFixation_) return restButtonAction_;
+  for (const SupportPreset& p : kSupportPresets)
+    if (p.Fixation == now) return std::string(p.Action);
+  return kChoiceRestAction;
 }
 
 void EditorCommands::LoadDialogApplied(const TForceRecord& force) {
@@ -713,7 +736,7 @@ void EditorCommands::FormatCharacteristic() {
 BandOptimisation EditorCommands::ServiceOptimize() {
   BandOptimisation r;
   {
-    std::unique_ptr<TwoBarProgress> box = ui_.OpenProgressBox();
+    std::unique_ptr<TwoBarProgress> box = ui_.OpenProgressBox(kOptimizeCaption);
     r = OptimiseBand(project_, box.get());
   }
   messages_.Show(MsgKind::Information, kOptimizeCaption, BandOptimisationText(r), MsgButtons::Ok);

@@ -144,9 +144,9 @@ class EditorCommandsUi {
   // Its OK and Apply buttons, enabled together.
   virtual void EnableLoadDialogButtons(bool enabled) = 0;
   virtual std::optional<SupportAnswer> SupportDialog(const TFixation& fixation, std::int32_t direction) = 0;
-  // A new two-bar progress box, shown without modality; hidden and freed when the
-  // pointer goes. nullptr: none is shown.
-  virtual std::unique_ptr<TwoBarProgress> OpenProgressBox() = 0;
+  // A new two-bar progress box captioned with the running operation's name, shown
+  // without modality; hidden and freed when the pointer goes. nullptr: none is shown.
+  virtual std::unique_ptr<TwoBarProgress> OpenProgressBox(const std::string& caption) = 0;
   // The main form closes (the program ends); false when it stays (its close was
   // refused: the user kept the changed project).
   virtual bool CloseProgram() = 0;
@@ -188,8 +188,12 @@ class EditorCommands : private EditWindowsClient {
   ModelDialogs& Dialogs() { return dialogs_; }
   MessageService& Messages() { return messages_; }
   void SetModeCursor() { windows_.SetModeCursor(supervisor_.WorkMode, supervisor_.InputMode); }
-  // The action the support drop-down button of the standard bar carries.
-  const std::string& RestButtonAction() const { return restButtonAction_; }
+  // The action the support drop-down button of the standard bar carries: it
+  // always stands for the default support a click applies. The preset or the
+  // support dialog chosen last while the default is still what they set; after the
+  // default changed otherwise (a project opened), the preset equal to it, or the
+  // support dialog when none is.
+  std::string RestButtonAction() const;
 
   // Runs an action by name, whatever its enabled state (as code runs it): false
   // for a name the editor does not have. Inert actions do nothing; an action of
@@ -212,6 +216,9 @@ class EditorCommands : private EditWindowsClient {
   // exists, else the first; with an empty list the material chooser lets the user
   // pick one (nullptr on Cancel).
   std::shared_ptr<TPhisPropRodNL> MaterialForNewElements();
+  // The layer stack new elements copy: the default element's while it holds
+  // layers (their material then is not asked for), else nullptr.
+  const TGeometricElement* DefaultLayersForNewElements() const;
 
   // ---- project ----
   void FileNew();
@@ -325,6 +332,7 @@ class EditorCommands : private EditWindowsClient {
   CommandSetState state_;
   TEditWindows windows_;
   std::string restButtonAction_ = "acRests_ChoiceRest";
+  TFixation restButtonFixation_{};  // the default support restButtonAction_ set
   UnsavedChanges saved_;
 };
 

@@ -181,6 +181,34 @@ bool MaterialInUse(const TMaterials& materials, const TPhisPropRodNL* material, 
   return false;
 }
 
+std::vector<std::string> LayerMaterialNames(const TGeometricElement& stack, const TMaterials& materials) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(stack.Count()));
+  for (std::int32_t i = 0; i < stack.Count(); ++i) {
+    const std::shared_ptr<TPhisPropRodNL> m = stack.LayerMaterial(i);
+    names.push_back(m && materials.IndexOfMaterial(m.get()) >= 0 ? materials.MaterialName(m.get()) : std::string());
+  }
+  return names;
+}
+
+void RebindLayerMaterials(TGeometricElement& stack, const std::vector<std::string>& names,
+                          const TMaterials& materials) {
+  for (std::int32_t i = 0; i < stack.Count(); ++i) {
+    const std::shared_ptr<TPhisicalElement> layer = stack.Layer(i);
+    const std::shared_ptr<TPhisPropRodNL> m = layer->Material();
+    if (m && materials.IndexOfMaterial(m.get()) >= 0) continue;
+    std::shared_ptr<TPhisPropRodNL> named;
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (k < names.size() && !names[k].empty())
+      for (const MaterialEntry& e : materials.Entries())
+        if (e.Name == names[k]) {
+          named = e.Material;
+          break;
+        }
+    layer->SetMaterial(named);
+  }
+}
+
 MaterialOutcome DeleteMaterial(TMaterials& materials, const TPhisPropRodNL* material, MessageService& messages,
                                const MaterialHolders& holders) {
   if (MaterialInUse(materials, material, holders)) {

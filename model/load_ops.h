@@ -101,6 +101,17 @@ struct MaterialHolders {
 // Whether a layer of an element, or one of the holders, uses the material.
 bool MaterialInUse(const TMaterials& materials, const TPhisPropRodNL* material, const MaterialHolders& holders = {});
 
+// The list's names of the stack's layer materials, in layer order; empty for a
+// layer whose material is not in the list.
+std::vector<std::string> LayerMaterialNames(const TGeometricElement& stack, const TMaterials& materials);
+
+// After the list was replaced (a new task, an opened project), a layer whose
+// material is no longer in it takes the list's first material of the name it had
+// (`names`, as LayerMaterialNames gave them before), or none when the list has no
+// material of that name: no layer keeps a material the project does not have.
+void RebindLayerMaterials(TGeometricElement& stack, const std::vector<std::string>& names,
+                          const TMaterials& materials);
+
 // Removes the material from the list unless it is in use (MaterialInUse): then the
 // error box "Материал используется элементами!...", caption "Ошибка".
 MaterialOutcome DeleteMaterial(TMaterials& materials, const TPhisPropRodNL* material, MessageService& messages,

@@ -30,6 +30,23 @@ void ShowPlain(MessageService& messages, const std::string& text) {
   messages.Show(MsgKind::Plain, "", text, MsgButtons::Ok);
 }
 
+bool UsesStack(const TGeometricElement* stack) { return stack != nullptr && stack->Count() > 0; }
+
+// Whether new elements have what they are made of: every layer of the stack its
+// material in the list, or without a stack the material. Otherwise the message.
+bool MaterialsReady(const TFinElements& elements, const std::shared_ptr<TPhisPropRodNL>& material,
+                    const TGeometricElement* stack, MessageService& messages) {
+  if (UsesStack(stack)) {
+    const std::int32_t i = LayerWithoutMaterial(elements, *stack);
+    if (i < 0) return true;
+    messages.Error(DefaultLayerWithoutMaterialText(stack->LayerName(i)));
+    return false;
+  }
+  if (material) return true;
+  messages.Error(kNoElementMaterialText);
+  return false;
+}
+
 // Finds or adds knots like FindOrAdd, but through buckets of the tolerance's size,
 // so that meshing a large region does not scan every knot for every corner. The
 // answer is the same: the matching knot with the smallest number. The tolerances
@@ -257,9 +274,23 @@ bool ElementExists(const TFinElements& elements, ElementType elementType, const 
   return false;
 }
 
+std::string DefaultLayerWithoutMaterialText(const std::string& layerName) {
+  return "У слоя \"" + ShownFileName(layerName) +
+         "\" элемента по умолчанию нет материала из списка материалов проекта!\r"
+         "Элементы не добавлены. Выберите материал слоя (Формат - Тип элемента), затем вводите элементы.";
+}
+
+std::int32_t LayerWithoutMaterial(const TFinElements& elements, const TGeometricElement& stack) {
+  for (std::int32_t i = 0; i < stack.Count(); ++i) {
+    const std::shared_ptr<TPhisPropRodNL> m = stack.LayerMaterial(i);
+    if (!m || (elements.Materials != nullptr && elements.Materials->IndexOfMaterial(m.get()) < 0)) return i;
+  }
+  return -1;
+}
+
 AddElementResult AddElement(TFinElements& elements, MessageService& messages, ElementType elementType,
                             ElementKind elemKind, const std::vector<TEditorKnot*>& knots,
-                            const std::shared_ptr<TPhisPropRodNL>& material) {
+                            const std::shared_ptr<TPhisPropRodNL>& material, const TGeometricElement* stack) {
   std::size_t need = TFiniteElement::KnotCountOfType(elementType);
   if (elementType == ElementType::Triangle) need = 3;
   if (elementType == ElementType::Rectangle || elementType == ElementType::Quadrangle) need = 4;
@@ -271,12 +302,13 @@ AddElementResult AddElement(TFinElements& elements, MessageService& messages, El
     return {AddElementOutcome::TooFewKnots, nullptr};
   }
   if (elemKind != ElementKind::Plate && elemKind != ElementKind::Shell) return {AddElementOutcome::UnknownKind, nullptr};
-  if (!material) {
-    messages.Error(kNoElementMaterialText);
-    return {AddElementOutcome::NoMaterial, nullptr};
-  }
-  std::unique_ptr<TMLEditorElement> made = elements.Factory()->MakeElement(elemKind, elementType, material);
+  if (!MaterialsReady(elements, material, stack, messages)) return {AddElementOutcome::NoMaterial, nullptr};
+  const bool fromStack = UsesStack(stack);
+  std::unique_ptr<TMLEditorElement> made =
+      elements.Factory()->MakeElement(elemKind, elementType, fromStack ? stack->LayerMaterial(0) : material);
   if (!made) return {AddElementOutcome::UnknownKind, nullptr};
+  // Its own layer objects: editing the element later must not change the stack.
+  if (fromStack) made->Layers.CopyFrom(*stack);
   for (std::size_t i = 0; i < made->Knots.size() && i < knots.size(); ++i) made->Knots[i] = knots[i];
   TMLEditorElement* element = elements.Add(std::move(made));
   if (element == nullptr) return {AddElementOutcome::UnknownKind, nullptr};
@@ -289,7 +321,7 @@ AddElementResult AddElement(TFinElements& elements, MessageService& messages, El
 
 AddAtPointResult AddAtPoint(TFinElements& elements, int x, int y, const std::shared_ptr<TPhisPropRodNL>& material,
                             ElementKind elemKind, ElementType elementType, const ViewTransform& window,
-                            Canvas* picture, MessageService& messages) {
+                            Canvas* picture, MessageService& messages, const TGeometricElement* stack) {
   AddAtPointResult result;
   if (window.Projection != Projection::XY || elements.Knots == nullptr) {
     result.Outcome = AddAtPointOutcome::NotPlanWindow;
@@ -318,8 +350,8 @@ AddAtPointResult AddAtPoint(TFinElements& elements, int x, int y, const std::sha
     return result;
   }
   // Once for the click, not once for each of its triangles.
-  if (!material && (elemKind == ElementKind::Plate || elemKind == ElementKind::Shell)) {
-    messages.Error(kNoElementMaterialText);
+  if ((elemKind == ElementKind::Plate || elemKind == ElementKind::Shell) &&
+      !MaterialsReady(elements, material, stack, messages)) {
     result.Outcome = AddAtPointOutcome::NoMaterial;
     return result;
   }
@@ -343,7 +375,7 @@ AddAtPointResult AddAtPoint(TFinElements& elements, int x, int y, const std::sha
       ++result.Duplicates;
       return;
     }
-    const AddElementResult r = AddElement(elements, messages, elementType, elemKind, ks, material);
+    const AddElementResult r = AddElement(elements, messages, elementType, elemKind, ks, material, stack);
     if (r.Element == nullptr) {
       ++result.Refused;
       return;
@@ -401,7 +433,7 @@ TMLEditorElement* ElementAtPoint(const TFinElements& elements, int x, int y, con
 DivideResult DivideRegion(TFinElements& elements, const TFloatPoint& topLeft, const TFloatPoint& bottomRight,
                           const std::shared_ptr<TPhisPropRodNL>& material, ElementKind elemKind,
                           ElementType elementType, const ViewTransform& window, ModelDialogs& dialogs,
-                          MessageService& messages) {
+                          MessageService& messages, const TGeometricElement* stack) {
   DivideResult result;
   DivideDialogValues start;
   start.SizeX = bottomRight.X - topLeft.X;
@@ -437,8 +469,7 @@ DivideResult DivideRegion(TFinElements& elements, const TFloatPoint& topLeft, co
       result.Outcome = DivideOutcome::UnknownKind;
       return result;
     }
-    if (!material) {
-      messages.Error(kNoElementMaterialText);
+    if (!MaterialsReady(elements, material, stack, messages)) {
       result.Outcome = DivideOutcome::NoMaterial;
       return result;
     }
@@ -479,7 +510,7 @@ DivideResult DivideRegion(TFinElements& elements, const TFloatPoint& topLeft, co
         ++result.Duplicates;
         continue;
       }
-      if (AddElement(elements, messages, ElementType::Rectangle, elemKind, ks, material).Element != nullptr) {
+      if (AddElement(elements, messages, ElementType::Rectangle, elemKind, ks, material, stack).Element != nullptr) {
         rectangles.Add(ks);
         ++result.ElementsAdded;
       }

@@ -12,6 +12,7 @@
 // knots, materials and distributed loads.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/elements.h"
@@ -39,6 +40,8 @@ inline constexpr const char* kRectangleExistsText = "Уже есть!";
 inline constexpr const char* kKnotCountMismatchText = "Несовпадение количества узлов в массиве элемента!";
 inline constexpr const char* kNoElementMaterialText =
     "Нет материала для нового элемента!\rСоздайте материал, затем вводите элементы.";
+// The default element names a layer whose material the project no longer has.
+std::string DefaultLayerWithoutMaterialText(const std::string& layerName);
 inline constexpr const char* kBadDivisionText =
     "Неверные параметры разбиения!\rШаг должен быть больше нуля, количество шагов - не меньше 1.";
 inline constexpr const char* kDifferentKindsText =
@@ -101,19 +104,28 @@ enum class AddElementOutcome {
   Added,
   TooFewKnots,  // "Несовпадение количества узлов в массиве элемента!" (also a missing knot)
   UnknownKind,  // neither plate (0) nor shell (5): nothing is made, no message
-  NoMaterial,   // refused with kNoElementMaterialText
+  NoMaterial,   // refused with kNoElementMaterialText (or, for a stack, the layer's message)
 };
 struct AddElementResult {
   AddElementOutcome Outcome = AddElementOutcome::Added;
   TMLEditorElement* Element = nullptr;
 };
 
-// A plate or shell element of the type on the knots (in order), with one layer on
-// the material, appended to the list. A rectangle brings the knot list's smallest
+// The layer of the stack (its position) whose material is missing or not in the
+// element list's materials; -1 when every layer's material is there. Without a
+// linked material list only a missing material counts.
+std::int32_t LayerWithoutMaterial(const TFinElements& elements, const TGeometricElement& stack);
+
+// A plate or shell element of the type on the knots (in order), appended to the
+// list. Its layers are a copy of the stack (own layer objects) when a stack with
+// layers is given, and the material is then not used; otherwise one layer on the
+// material. A stack with a layer whose material is gone makes nothing
+// (DefaultLayerWithoutMaterialText). A rectangle brings the knot list's smallest
 // sizes down to its width and height.
 AddElementResult AddElement(TFinElements& elements, MessageService& messages, ElementType elementType,
                             ElementKind elemKind, const std::vector<TEditorKnot*>& knots,
-                            const std::shared_ptr<TPhisPropRodNL>& material);
+                            const std::shared_ptr<TPhisPropRodNL>& material,
+                            const TGeometricElement* stack = nullptr);
 
 enum class AddAtPointOutcome {
   Done,             // see the counts
@@ -121,7 +133,7 @@ enum class AddAtPointOutcome {
   BadCell,          // zero-size or undefined grid cell: warning, nothing added
   BadQuad,          // the knots found do not go round a rectangle: warning, the new knots removed
   UnsupportedType,  // an element type this input does not make: nothing
-  NoMaterial,       // no material for the new elements: kNoElementMaterialText, nothing added
+  NoMaterial,       // no material for the new elements (or a stack's layer without one): message, nothing added
 };
 struct AddAtPointResult {
   AddAtPointOutcome Outcome = AddAtPointOutcome::Done;
@@ -131,12 +143,13 @@ struct AddAtPointResult {
 };
 
 // The elements of the grid cell under the pixel: two triangles (type 0) or one
-// rectangle (type 1). A new element is made visible and drawn on the picture, when
-// one is given, with its knots. Knots found or added stay when an element exists
-// already; knots this call added are removed again when no element came of them.
+// rectangle (type 1), made of the material or the stack as AddElement makes them.
+// A new element is made visible and drawn on the picture, when one is given, with
+// its knots. Knots found or added stay when an element exists already; knots this
+// call added are removed again when no element came of them.
 AddAtPointResult AddAtPoint(TFinElements& elements, int x, int y, const std::shared_ptr<TPhisPropRodNL>& material,
                             ElementKind elemKind, ElementType elementType, const ViewTransform& window,
-                            Canvas* picture, MessageService& messages);
+                            Canvas* picture, MessageService& messages, const TGeometricElement* stack = nullptr);
 
 // The first rectangle or quadrangle (plate or shell) whose box holds the model point
 // of the pixel (within 1e-10); triangles are never found. nullptr when none.
@@ -159,12 +172,13 @@ struct DivideResult {
 
 // Meshes the region with top-left corner topLeft (smallest X, largest Y) and
 // bottom-right corner bottomRight into rectangles by the steps and counts the user
-// gives in the mesh division dialog. Only element type 1 makes elements; the
-// smallest sizes take the steps in any case. Nothing is drawn.
+// gives in the mesh division dialog, made of the material or the stack as
+// AddElement makes them. Only element type 1 makes elements; the smallest sizes
+// take the steps in any case. Nothing is drawn.
 DivideResult DivideRegion(TFinElements& elements, const TFloatPoint& topLeft, const TFloatPoint& bottomRight,
                           const std::shared_ptr<TPhisPropRodNL>& material, ElementKind elemKind,
                           ElementType elementType, const ViewTransform& window, ModelDialogs& dialogs,
-                          MessageService& messages);
+                          MessageService& messages, const TGeometricElement* stack = nullptr);
 
 // Deletes the element with every distributed load on it, takes it out of the
 // selection, and deletes those of its knots that no other element uses.

@@ -63,7 +63,7 @@ std::string Plain(std::string_view caption) {
 // The two-bar progress box of a long operation.
 class ProgressBox : public TwoBarProgress {
  public:
-  explicit ProgressBox(QWidget* parent) : box_(parent) {
+  ProgressBox(QWidget* parent, const std::string& caption) : box_(parent, QString::fromStdString(caption)) {
     box_.setObjectName("InfoDlgForm");
     box_.ShowModeless();
   }
@@ -352,7 +352,9 @@ std::optional<SupportAnswer> TDM_Main::SupportDialog(const TFixation& fixation, 
   return RunSupportDialog(fixation, direction, DialogParent());
 }
 
-std::unique_ptr<TwoBarProgress> TDM_Main::OpenProgressBox() { return std::make_unique<ProgressBox>(&main_); }
+std::unique_ptr<TwoBarProgress> TDM_Main::OpenProgressBox(const std::string& caption) {
+  return std::make_unique<ProgressBox>(&main_, caption);
+}
 
 bool TDM_Main::CloseProgram() { return main_.close(); }
 

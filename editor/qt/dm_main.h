@@ -102,7 +102,7 @@ class TDM_Main : public QObject, public EditorCommandsUi, public DeskEvents {
   void CloseLoadDialog() override;
   void EnableLoadDialogButtons(bool enabled) override;
   std::optional<SupportAnswer> SupportDialog(const TFixation& fixation, std::int32_t direction) override;
-  std::unique_ptr<TwoBarProgress> OpenProgressBox() override;
+  std::unique_ptr<TwoBarProgress> OpenProgressBox(const std::string& caption) override;
   bool CloseProgram() override;
   std::optional<SettingsAnswer> SettingsDialog(const TBCDataEditor& options, const TBCTask& task) override;
   std::optional<TGrid> GridDialog(const TGrid& grid, const TFloatPoint3D& minCorner, const TFloatPoint3D& maxCorner,

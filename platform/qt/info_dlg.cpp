@@ -21,7 +21,7 @@ void Caption(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TInfoDlgForm::TInfoDlgForm(QWidget* parent)
+TInfoDlgForm::TInfoDlgForm(QWidget* parent, const QString& caption)
     : QDialog(parent),
       Lbl_Current(new QLabel(this)),
       PrgBar_Current(new ProgressBar(this)),
@@ -30,6 +30,11 @@ TInfoDlgForm::TInfoDlgForm(QWidget* parent)
       current_{PrgBar_Current},
       total_{PrgBar_Total} {
   setObjectName(QStringLiteral("InfoDlgForm"));
+  // An empty title would show the program file's name.
+  QString title = caption;
+  if (title.isEmpty() && parent != nullptr) title = parent->window()->windowTitle();
+  if (title.isEmpty()) title = QApplication::applicationDisplayName();
+  setWindowTitle(title);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(kClientWidth, kClientHeight);
   Lbl_Current->setObjectName(QStringLiteral("Lbl_Current"));

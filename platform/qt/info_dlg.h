@@ -21,7 +21,9 @@ namespace tavir {
 class TInfoDlgForm : public QDialog, public ProgressObserver {
   Q_OBJECT
  public:
-  explicit TInfoDlgForm(QWidget* parent = nullptr);
+  // The caption names the running operation; without one the box takes the
+  // caption of its parent's window, or without a parent the program's name.
+  explicit TInfoDlgForm(QWidget* parent = nullptr, const QString& caption = QString());
 
   QLabel* Lbl_Current;
   ProgressBar* PrgBar_Current;

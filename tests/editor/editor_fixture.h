@@ -106,7 +106,10 @@ class FakeUi : public EditorCommandsUi {
   }
   void EnableLoadDialogButtons(bool enabled) override { LoadButtons = enabled; }
   std::optional<SupportAnswer> SupportDialog(const TFixation&, std::int32_t) override { return SupportScript; }
-  std::unique_ptr<TwoBarProgress> OpenProgressBox() override { return std::make_unique<RecordingProgress>(Progress); }
+  std::unique_ptr<TwoBarProgress> OpenProgressBox(const std::string& caption) override {
+    Progress.push_back("open " + caption);
+    return std::make_unique<RecordingProgress>(Progress);
+  }
   bool CloseProgram() override {
     ++CloseRequests;
     return CloseAllowed;

@@ -554,7 +554,10 @@ TEST(ServiceCommands, BandOptimisationReportsBeforeAndAfter) {
   EXPECT_EQ(f.Messages.Shown[0].Kind, MsgKind::Information);
   EXPECT_EQ(f.Messages.Shown[0].Buttons, MsgButtons::Ok);
   EXPECT_EQ(f.Messages.Shown[0].Text, "Лента до оптимизации: 25\r\nЛента после оптимизации: 20");
-  EXPECT_EQ(f.Ui.Progress.front(), "ranges 2 4");
+  // The box is captioned with the operation's Russian name.
+  ASSERT_GE(f.Ui.Progress.size(), 2u);
+  EXPECT_EQ(f.Ui.Progress[0], "open Оптимизация");
+  EXPECT_EQ(f.Ui.Progress[1], "ranges 2 4");
   EXPECT_EQ(f.Ui.Progress.back(), "close");
   EXPECT_EQ(std::count(f.Ui.Progress.begin(), f.Ui.Progress.end(), "step total"), 4);
 }

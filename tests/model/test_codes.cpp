@@ -20,25 +20,26 @@ namespace {
 
 using Knots = const std::vector<TEditorKnot*>&;
 using Material = const std::shared_ptr<TPhisPropRodNL>&;
+using Stack = const TGeometricElement*;
 
 static_assert(std::is_invocable_v<decltype(&AddElement), TFinElements&, MessageService&, ElementType, ElementKind, Knots,
-                                  Material>);
+                                  Material, Stack>);
 static_assert(!std::is_invocable_v<decltype(&AddElement), TFinElements&, MessageService&, ElementKind, ElementType,
-                                   Knots, Material>);
+                                   Knots, Material, Stack>);
 static_assert(!std::is_invocable_v<decltype(&AddElement), TFinElements&, MessageService&, std::uint8_t, std::uint8_t,
-                                   Knots, Material>);
+                                   Knots, Material, Stack>);
 
 static_assert(std::is_invocable_v<decltype(&AddAtPoint), TFinElements&, int, int, Material, ElementKind, ElementType,
-                                  const ViewTransform&, Canvas*, MessageService&>);
+                                  const ViewTransform&, Canvas*, MessageService&, Stack>);
 static_assert(!std::is_invocable_v<decltype(&AddAtPoint), TFinElements&, int, int, Material, ElementType, ElementKind,
-                                   const ViewTransform&, Canvas*, MessageService&>);
+                                   const ViewTransform&, Canvas*, MessageService&, Stack>);
 
 static_assert(std::is_invocable_v<decltype(&DivideRegion), TFinElements&, const TFloatPoint&, const TFloatPoint&,
                                   Material, ElementKind, ElementType, const ViewTransform&, ModelDialogs&,
-                                  MessageService&>);
+                                  MessageService&, Stack>);
 static_assert(!std::is_invocable_v<decltype(&DivideRegion), TFinElements&, const TFloatPoint&, const TFloatPoint&,
                                    Material, ElementType, ElementKind, const ViewTransform&, ModelDialogs&,
-                                   MessageService&>);
+                                   MessageService&, Stack>);
 
 static_assert(std::is_constructible_v<TFiniteElement, ElementType, ElementKind>);
 static_assert(!std::is_constructible_v<TFiniteElement, ElementKind, ElementType>);
