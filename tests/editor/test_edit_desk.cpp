@@ -273,6 +273,136 @@ TEST_F(EditDeskTest, FrameInputMeshesWithTheCurrentMaterialAndReturnsToEditMode)
   EXPECT_EQ(f.Ui.Repaints, std::vector<int>{0});
 }
 
+// ---- the default element ----
+
+// The default element's stack: two layers of different materials, kinds and
+// colours, and a brush of its own.
+void TwoLayerDefault(TGeometricElement& stack, const SampleModel& m) {
+  const std::shared_ptr<TPhisicalElement> concrete = stack.AddLayerByName("Бетон плиты", m.Concrete);
+  concrete->SetThickness(0.01L);
+  concrete->SetZ(0.002L);
+  concrete->Brush = CanvasBrush{0x0000FF, BrushStyle::Solid};
+  const std::shared_ptr<TPhisicalElement> rebar = stack.AddLayerByName("Арматура", m.Steel);
+  rebar->SetThickness(0.001L);
+  rebar->SetZ(-0.004L);
+  rebar->SetTypeLayer(1);
+  rebar->Brush = CanvasBrush{0x00FF00, BrushStyle::Cross};
+  stack.Brush = CanvasBrush{0x123456, BrushStyle::BDiagonal};
+}
+
+// The element's layers are the stack's values in their own objects.
+void ExpectCopyOf(const TGeometricElement& stack, const TMLEditorElement& e) {
+  ASSERT_EQ(e.Layers.Count(), stack.Count());
+  EXPECT_EQ(e.Layers.Brush, stack.Brush);
+  for (std::int32_t i = 0; i < stack.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const std::shared_ptr<TPhisicalElement> want = stack.Layer(i);
+    const std::shared_ptr<TPhisicalElement> got = e.Layers.Layer(i);
+    EXPECT_NE(got, want);
+    EXPECT_EQ(e.Layers.LayerName(i), stack.LayerName(i));
+    EXPECT_EQ(got->Thickness, want->Thickness);
+    EXPECT_EQ(got->Z, want->Z);
+    EXPECT_EQ(got->TypeLayer, want->TypeLayer);
+    EXPECT_EQ(got->Brush, want->Brush);
+    EXPECT_EQ(got->Material(), want->Material());
+  }
+}
+
+// The default element used to be edited and never used: new elements got one
+// layer 0.05 thick on the current material whatever the user had set.
+TEST_F(EditDeskTest, EveryElementInputMakesCopiesOfTheDefaultLayers) {
+  struct Case {
+    const char* Name;
+    const char* ElementTypeAction;
+    bool Frame;
+    std::int32_t Added;
+  };
+  const Case cases[] = {
+      {"click, rectangle", "acPlaneRectangle", false, 1},
+      {"click, triangles", "acPlaneTriangle", false, 2},
+      {"region division", "acPlaneRectangle", true, 4},
+  };
+  TwoLayerDefault(f.Supervisor.DefLayers, *m);
+  f.Supervisor.SetMaterialIndex(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    f.Commands.Run(c.ElementTypeAction);
+    const std::int32_t before = f.Project.Elements().Count();
+    if (c.Frame) {
+      f.Commands.Run("acModeFrame");
+      DivideDialogValues answer;
+      answer.StepX = 0.5L;
+      answer.StepY = 0.5L;
+      answer.Nx = 2;
+      answer.Ny = 2;
+      f.Dialogs.DivideAnswers.push_back(answer);
+      Drag(f.PixelOf(-0.9L, -0.1L), f.PixelOf(-0.1L, -0.9L));
+    } else {
+      f.Commands.Run("acModeNet");
+      desk->MouseDown(At(f.PixelOf(-0.75L + 0.5L * before, 1.75L)));
+    }
+    ASSERT_EQ(f.Project.Elements().Count(), before + c.Added);
+    for (std::int32_t i = before; i < before + c.Added; ++i) ExpectCopyOf(f.Supervisor.DefLayers, *f.Project.Elements().At(i));
+  }
+  EXPECT_TRUE(f.Messages.Shown.empty());
+  // Own objects: a later change of the default leaves the elements as they were.
+  const TMLEditorElement* last = f.Project.Elements().At(f.Project.Elements().Count() - 1);
+  f.Supervisor.DefLayers.Layer(0)->SetThickness(0.2L);
+  EXPECT_EQ(last->Layers.Layer(0)->Thickness, 0.01L);
+}
+
+// An empty default stack keeps one layer on the current material.
+TEST_F(EditDeskTest, WithoutADefaultStackANewElementHasOneLayerOnTheCurrentMaterial) {
+  f.Commands.Run("acModeNet");
+  f.Supervisor.SetMaterialIndex(1);
+  const std::int32_t before = f.Project.Elements().Count();
+  desk->MouseDown(At(f.PixelOf(-0.75L, 1.75L)));
+  ASSERT_EQ(f.Project.Elements().Count(), before + 1);
+  const TMLEditorElement* added = f.Project.Elements().At(before);
+  ASSERT_EQ(added->Layers.Count(), 1);
+  EXPECT_EQ(added->Layers.LayerName(0), "Тело пластины");
+  EXPECT_EQ(added->Layers.Layer(0)->Thickness, 0.05L);
+  EXPECT_EQ(added->Layers.LayerMaterial(0), m->Concrete);
+}
+
+// A layer whose material the project does not have (none, or one outside the
+// list) makes no element: the message names the layer, and no knot is left.
+TEST_F(EditDeskTest, ADefaultLayerWithoutItsMaterialAddsNothingAndSaysWhichLayer) {
+  const std::shared_ptr<TPhisPropRodNL> outside = std::make_shared<TPhisPropRodNL>();
+  for (const std::shared_ptr<TPhisPropRodNL>& lost : {std::shared_ptr<TPhisPropRodNL>(), outside}) {
+    SCOPED_TRACE(lost ? "a material outside the list" : "no material");
+    f.Supervisor.DefLayers.Clear();
+    TwoLayerDefault(f.Supervisor.DefLayers, *m);
+    f.Supervisor.DefLayers.Layer(1)->SetMaterial(lost);
+    const std::int32_t elements = f.Project.Elements().Count();
+    const std::int32_t knots = f.Project.Knots().Count();
+    for (const char* type : {"acPlaneRectangle", "acPlaneTriangle"}) {
+      SCOPED_TRACE(type);
+      f.Commands.Run(type);
+      f.Commands.Run("acModeNet");
+      f.Messages.Shown.clear();
+      desk->MouseDown(At(f.PixelOf(-0.75L, 1.75L)));
+      ASSERT_EQ(f.Messages.Shown.size(), 1u);
+      EXPECT_EQ(f.Messages.Shown[0].Text, DefaultLayerWithoutMaterialText("Арматура"));
+      EXPECT_NE(f.Messages.Shown[0].Text.find("\"Арматура\""), std::string::npos);
+    }
+    f.Commands.Run("acPlaneRectangle");
+    f.Commands.Run("acModeFrame");
+    DivideDialogValues answer;
+    answer.StepX = 0.5L;
+    answer.StepY = 0.5L;
+    answer.Nx = 2;
+    answer.Ny = 2;
+    f.Dialogs.DivideAnswers.push_back(answer);
+    f.Messages.Shown.clear();
+    Drag(f.PixelOf(-0.9L, -0.1L), f.PixelOf(-0.1L, -0.9L));
+    ASSERT_EQ(f.Messages.Shown.size(), 1u);
+    EXPECT_EQ(f.Messages.Shown[0].Text, DefaultLayerWithoutMaterialText("Арматура"));
+    EXPECT_EQ(f.Project.Elements().Count(), elements);
+    EXPECT_EQ(f.Project.Knots().Count(), knots);
+  }
+}
+
 // ---- supports and loads ----
 
 TEST_F(EditDeskTest, SupportModeSetsTheDefaultSupportButNotWithCtrl) {

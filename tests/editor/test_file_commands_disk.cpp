@@ -209,5 +209,43 @@ TEST_F(DiskCommandsTest, TheBackupOptionOfTheProgramOptions) {
   EXPECT_EQ(ReadWholeFile(other + ".bak"), (Bytes{7, 7}));
 }
 
+// The default element's layers held the materials of the list that an open or a
+// new task replaced: the element dialog showed them "не определен", and new
+// elements would have had materials the project does not have. They take the
+// new list's material of the same name, or none when it has no such material.
+TEST_F(DiskCommandsTest, TheDefaultLayersKeepTheirMaterialsByNameWhenTheListIsReplaced) {
+  EditorFixture f;
+  SavedProject(f, "model.tps");
+  SampleModel& m = f.Sample();
+  TGeometricElement& stack = f.Supervisor.DefLayers;
+  stack.AddLayerByName("Плита", m.Concrete)->SetThickness(0.01L);
+  stack.AddLayerByName("Обшивка", m.Steel);
+  auto materialName = [&](std::int32_t i) {
+    const std::shared_ptr<TPhisPropRodNL> mat = stack.LayerMaterial(i);
+    return f.Project.Materials().IndexOfMaterial(mat.get()) >= 0 ? f.Project.Materials().MaterialName(mat.get())
+                                                                  : std::string("не в списке");
+  };
+  // A file that cannot be read changes nothing.
+  f.Ui.OpenName = Path("missing.tps");
+  EXPECT_FALSE(f.Commands.FileOpen());
+  EXPECT_EQ(stack.LayerMaterial(0), m.Concrete);
+  EXPECT_EQ(stack.LayerMaterial(1), m.Steel);
+
+  f.Messages.Shown.clear();
+  f.Ui.OpenName = Path("model.tps");
+  ASSERT_TRUE(f.Commands.FileOpen());
+  EXPECT_EQ(materialName(0), "Бетон В25");
+  EXPECT_EQ(materialName(1), "Сталь С300");
+  EXPECT_NE(stack.LayerMaterial(0), m.Concrete);
+  EXPECT_EQ(stack.Layer(0)->Thickness, 0.01L);
+
+  // A new task's list holds only the steel: the concrete layer has no material.
+  f.NewProject();
+  EXPECT_EQ(materialName(1), "Сталь С300");
+  EXPECT_EQ(stack.LayerMaterial(0), nullptr);
+  EXPECT_EQ(stack.LayerName(0), "Плита");
+  EXPECT_EQ(stack.Layer(0)->Thickness, 0.01L);
+}
+
 }  // namespace
 }  // namespace tavir::testing

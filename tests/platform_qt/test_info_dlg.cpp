@@ -29,6 +29,15 @@ TEST(TInfoDlgForm, HasTwoCaptionsAndTwoBarsRunningFromZeroToHundred) {
   }
 }
 
+// An untitled box showed the program file's Latin name.
+TEST(TInfoDlgForm, CaptionedByTheOperationOrElseByItsWindowOrTheProgram) {
+  QWidget main;
+  main.setWindowTitle("Программный комплекс \"Тавир\" - редактор");
+  EXPECT_EQ(TInfoDlgForm(&main, "Оптимизация").windowTitle(), "Оптимизация");
+  EXPECT_EQ(TInfoDlgForm(&main).windowTitle(), main.windowTitle());
+  EXPECT_EQ(TInfoDlgForm().windowTitle(), QApplication::applicationDisplayName());
+}
+
 TEST(TInfoDlgForm, StepItWrapsPastTheMaximum) {
   TInfoDlgForm form;
   ProgressBar* bar = form.PrgBar_Total;
