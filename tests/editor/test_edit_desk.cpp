@@ -35,6 +35,17 @@ class EditDeskTest : public ::testing::Test {
     desk->MouseUp(At(to, ctrl));
   }
   std::size_t Bands() const { return surface.Picture.CallsOf(CanvasOp::Rectangle).size(); }
+  // Frame input of the cell left of and below the origin, divided 2 x 2.
+  void FrameIntoFour() {
+    f.Commands.Run("acModeFrame");
+    DivideDialogValues answer;
+    answer.StepX = 0.5L;
+    answer.StepY = 0.5L;
+    answer.Nx = 2;
+    answer.Ny = 2;
+    f.Dialogs.DivideAnswers.push_back(answer);
+    Drag(f.PixelOf(-0.9L, -0.1L), f.PixelOf(-0.1L, -0.9L));
+  }
   void Modes(std::uint8_t work, std::uint8_t input) {
     f.Supervisor.SetWorkMode(CodeOfByte<WorkMode>(work));
     f.Supervisor.SetInputMode(CodeOfByte<InputMode>(input));
@@ -202,6 +213,10 @@ TEST_F(EditDeskTest, GridInputTakesTheCurrentMaterial) {
   desk->MouseDown(At(f.PixelOf(-0.75L, 1.75L)));
   ASSERT_EQ(f.Project.Elements().Count(), before + 1);
   const TMLEditorElement* added = f.Project.Elements().At(before);
+  // With an empty default element: one layer with the layer defaults.
+  ASSERT_EQ(added->Layers.Count(), 1);
+  EXPECT_EQ(added->Layers.LayerName(0), "Тело пластины");
+  EXPECT_EQ(added->Layers.Layer(0)->Thickness, 0.05L);
   EXPECT_EQ(added->Layers.LayerMaterial(0), m->Concrete);
   EXPECT_EQ(added->ElemKind, ElementKind::Shell);
   // A position past the list falls back on the first material.
@@ -329,14 +344,7 @@ TEST_F(EditDeskTest, EveryElementInputMakesCopiesOfTheDefaultLayers) {
     f.Commands.Run(c.ElementTypeAction);
     const std::int32_t before = f.Project.Elements().Count();
     if (c.Frame) {
-      f.Commands.Run("acModeFrame");
-      DivideDialogValues answer;
-      answer.StepX = 0.5L;
-      answer.StepY = 0.5L;
-      answer.Nx = 2;
-      answer.Ny = 2;
-      f.Dialogs.DivideAnswers.push_back(answer);
-      Drag(f.PixelOf(-0.9L, -0.1L), f.PixelOf(-0.1L, -0.9L));
+      FrameIntoFour();
     } else {
       f.Commands.Run("acModeNet");
       desk->MouseDown(At(f.PixelOf(-0.75L + 0.5L * before, 1.75L)));
@@ -349,20 +357,6 @@ TEST_F(EditDeskTest, EveryElementInputMakesCopiesOfTheDefaultLayers) {
   const TMLEditorElement* last = f.Project.Elements().At(f.Project.Elements().Count() - 1);
   f.Supervisor.DefLayers.Layer(0)->SetThickness(0.2L);
   EXPECT_EQ(last->Layers.Layer(0)->Thickness, 0.01L);
-}
-
-// An empty default stack keeps one layer on the current material.
-TEST_F(EditDeskTest, WithoutADefaultStackANewElementHasOneLayerOnTheCurrentMaterial) {
-  f.Commands.Run("acModeNet");
-  f.Supervisor.SetMaterialIndex(1);
-  const std::int32_t before = f.Project.Elements().Count();
-  desk->MouseDown(At(f.PixelOf(-0.75L, 1.75L)));
-  ASSERT_EQ(f.Project.Elements().Count(), before + 1);
-  const TMLEditorElement* added = f.Project.Elements().At(before);
-  ASSERT_EQ(added->Layers.Count(), 1);
-  EXPECT_EQ(added->Layers.LayerName(0), "Тело пластины");
-  EXPECT_EQ(added->Layers.Layer(0)->Thickness, 0.05L);
-  EXPECT_EQ(added->Layers.LayerMaterial(0), m->Concrete);
 }
 
 // A layer whose material the project does not have (none, or one outside the
@@ -387,15 +381,8 @@ TEST_F(EditDeskTest, ADefaultLayerWithoutItsMaterialAddsNothingAndSaysWhichLayer
       EXPECT_NE(f.Messages.Shown[0].Text.find("\"Арматура\""), std::string::npos);
     }
     f.Commands.Run("acPlaneRectangle");
-    f.Commands.Run("acModeFrame");
-    DivideDialogValues answer;
-    answer.StepX = 0.5L;
-    answer.StepY = 0.5L;
-    answer.Nx = 2;
-    answer.Ny = 2;
-    f.Dialogs.DivideAnswers.push_back(answer);
     f.Messages.Shown.clear();
-    Drag(f.PixelOf(-0.9L, -0.1L), f.PixelOf(-0.1L, -0.9L));
+    FrameIntoFour();
     ASSERT_EQ(f.Messages.Shown.size(), 1u);
     EXPECT_EQ(f.Messages.Shown[0].Text, DefaultLayerWithoutMaterialText("Арматура"));
     EXPECT_EQ(f.Project.Elements().Count(), elements);
