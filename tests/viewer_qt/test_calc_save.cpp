@@ -5,6 +5,7 @@
 // another project ask before unsaved work goes.
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -192,6 +193,19 @@ TEST_F(CalcSave, SaveAsAsksForANameAndBeforeReplacingAFile) {
   dialogs.Handlers.erase("SaveDialog");
   dm.Run("acFileSaveAs");
   EXPECT_EQ(form.Project().FileName(), (TempDir() / "fresh.tps").string());
+
+  // The file menu's second "Сохранить как ..." item is the same command.
+  QMenu* file = dm.PopupMenu("PupMenu_File");
+  ASSERT_NE(file, nullptr);
+  QList<QAction*> items;
+  for (QAction* a : file->actions())
+    if (a->objectName() == "acFileSaveAs") items << a;
+  ASSERT_EQ(items.size(), 2);
+  ASSERT_NE(items[1], dm.Action("acFileSaveAs"));
+  dialogs.Handlers["SaveDialog"] = TypedFileName((TempDir() / "second.tps").string());
+  items[1]->trigger();
+  EXPECT_EQ(form.Project().FileName(), (TempDir() / "second.tps").string());
+  EXPECT_TRUE(fs::exists(TempDir() / "second.tps"));
 }
 
 // A save the disk refuses says why and leaves everything as it was: the file, the
