@@ -545,11 +545,12 @@ TEST(AdaptationLoop, TheResultsShownAreThoseOfTheDesignTheModelHolds) {
     int BreakAt;             // iteration in which Break is pressed, 0 none
     std::int32_t Limit;      // the iteration limit, 0 the default
     bool NeverConverging;
+    Extended Sx0 = 0, Sx5 = 0;  // upper-fibre Sx of elements 0 and 5 to 0.1, checked when not 0
   };
   const Case cases[] = {
-      {"plate_simply_supported.tps", "converged", 0, 0, false},
-      {"plate_simply_supported.tps", "break in the third iteration", 3, 0, false},
-      {"plate_simply_supported.tps", "iteration limit", 0, 3, true},
+      {"plate_simply_supported.tps", "converged", 0, 0, false, -7297.3L, 77732.3L},
+      {"plate_simply_supported.tps", "break in the third iteration", 3, 0, false, 1021.6L, 5192.4L},
+      {"plate_simply_supported.tps", "iteration limit", 0, 3, true, 1021.6L, 5192.4L},
       {"shell_spherical.tps", "rise, then thickness, converged", 0, 0, false},
       {"shell_two_materials.tps", "two materials, break in the second iteration", 2, 0, false},
   };
@@ -582,6 +583,10 @@ TEST(AdaptationLoop, TheResultsShownAreThoseOfTheDesignTheModelHolds) {
     const std::string energy = EnergyLine(v.Messages.Shown.at(0).Text);
     const std::vector<Extended> shown = v.Project.LoadVector();
     const auto stresses = ShellStresses(v.Project);
+    if (c.Sx0 != 0) {
+      EXPECT_NEAR(stresses[0][0][0][0], c.Sx0, 0.05L);
+      EXPECT_NEAR(stresses[5][0][0][0], c.Sx5, 0.05L);
+    }
 
     RecordingStatus again;
     ASSERT_TRUE(v.Project.StaticCalculate(again));
