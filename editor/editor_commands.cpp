@@ -51,37 +51,12 @@ constexpr ModeRow kModeRows[] = {
 
 constexpr const char* kStepBand = "Шаг №1: Определение \"ленты\"";
 
-// The format with each "%s" in turn replaced by the next value.
-std::string FillIn(std::string text, std::initializer_list<std::string> values) {
-  std::size_t from = 0;
-  for (const std::string& v : values) {
-    const std::size_t at = text.find("%s", from);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, v);
-    from = at + v.size();
-  }
-  return text;
-}
-
-// The name without its folder, as a message shows it.
-std::string ShortName(const std::string& fileName) {
-  return ShownFileName(std::filesystem::path(fileName).filename().string());
-}
-
 }  // namespace
 
 const std::vector<SupportPreset>& SupportPresets() { return kSupportPresets; }
 
-std::string ReplaceFileQuestion(const std::string& fileName) {
-  return FillIn(kReplaceFileFormat, {ShownFileName(fileName)});
-}
-
-std::string SaveChangesQuestion(const std::string& fileName) {
-  return FillIn(kSaveChangesFormat, {ShortName(fileName)});
-}
-
 std::string AutoSaveFailedText(const std::string& fileName, const std::string& reason) {
-  return FillIn(kAutoSaveFailedFormat, {ShortName(fileName), reason});
+  return FillIn(kAutoSaveFailedFormat, {ShortFileName(fileName), reason});
 }
 
 // ---- band optimisation ----
@@ -417,12 +392,7 @@ bool EditorCommands::ProjectChanged() const {
 
 bool EditorCommands::ConfirmDropProject() {
   if (!ProjectChanged()) return true;
-  switch (messages_.Show(MsgKind::Question, kSaveChangesCaption, SaveChangesQuestion(project_.FileName()),
-                         MsgButtons::YesNoCancel)) {
-    case MsgResult::Yes: return FileSave();
-    case MsgResult::No: return true;
-    default: return false;
-  }
+  return AskToSaveChanges(messages_, project_.FileName(), [this] { return FileSave(); });
 }
 
 AutoSaveResult EditorCommands::AutoSave(std::string& failure) {
@@ -659,7 +629,7 @@ void EditorCommands::FormatShells() {
 
 ProjectInfo EditorCommands::ProjectInformation() const {
   ProjectInfo info;
-  info.FileName = ShortName(project_.FileName());
+  info.FileName = ShortFileName(project_.FileName());
   info.Knots = project_.Knots().Count();
   info.Elements = project_.Elements().Count();
   return info;

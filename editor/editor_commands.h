@@ -19,6 +19,7 @@
 #include "model/model_ui_dialogs.h"
 #include "model/project.h"
 #include "model/records.h"
+#include "model/save_questions.h"
 #include "model/settings.h"
 #include "model/supervisor.h"
 #include "platform/canvas.h"
@@ -30,8 +31,6 @@ namespace tavir {
 inline constexpr const char* kNoProjectCaption = "Программный комплекс \"Тавир\" - редактор [нет проекта]";
 inline constexpr const char* kNewProjectQuestion = "Вы действительно хотите создать новый проект?";
 inline constexpr const char* kNewProjectCaption = "Новый проект";
-inline constexpr const char* kReplaceFileFormat = "Файл %s уже существует!\r\nЗаменить файл?";
-inline constexpr const char* kSaveFileCaption = "Сохранение файла";
 inline constexpr const char* kElementPropsCaption = "Свойства элемента";
 inline constexpr const char* kNoElementSelectedQuestion =
     "Не выделено ни одного элемента!\r\nСоздать элемент для ввода по умолчанию?";
@@ -40,8 +39,6 @@ inline constexpr const char* kManyElementsQuestion =
     "элемента.Продолжить?";
 inline constexpr const char* kApplyToAllQuestion = "Принять изменения для всех выделенных элементов?";
 inline constexpr const char* kOptimizeCaption = "Оптимизация";
-inline constexpr const char* kSaveChangesFormat = "Сохранить изменения в проекте «%s»?";
-inline constexpr const char* kSaveChangesCaption = "Сохранение проекта";
 inline constexpr const char* kAutoSaveFailedFormat = "Автосохранение проекта «%s» не выполнено: %s";
 
 // The support presets and the fixation each gives.
@@ -51,10 +48,6 @@ struct SupportPreset {
 };
 const std::vector<SupportPreset>& SupportPresets();
 
-// "Файл <name> уже существует!\r\nЗаменить файл?"
-std::string ReplaceFileQuestion(const std::string& fileName);
-// "Сохранить изменения в проекте «<name without its folder>»?"
-std::string SaveChangesQuestion(const std::string& fileName);
 // "Автосохранение проекта «<name without its folder>» не выполнено: <reason>"
 std::string AutoSaveFailedText(const std::string& fileName, const std::string& reason);
 

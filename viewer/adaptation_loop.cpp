@@ -97,11 +97,29 @@ std::string AdaptationLoop::NotConvergedText(std::int32_t iterations,
   return text;
 }
 
-void AdaptationLoop::Run(ProgressObserver& status) {
+// The design the last iteration's steps left, solved as a static analysis would
+// solve it (a Break here is a Break of that analysis); its potential energy.
+Extended AdaptationLoop::SolveHeldDesign(CalcStatus& status) {
+  breakFlag_.store(false);  // the Break that ended the iterations has been heard
+  status.SetBreakAnywhere(true);
+  status.SetLabel(kAdaptFinalSolveLabel);
+  run_.Restart();
+  run_.AssembleAndSolve(status, true);
+  status.SetStage(kStageEnergy);
+  status.Pump();
+  run_.AssembleEnergyBand(status);
+  const Extended w = run_.SolvedEnergy();
+  status.SetLabel("");
+  status.SetBreakAnywhere(false);
+  return w;
+}
+
+void AdaptationLoop::Run(CalcStatus& status) {
   breakFlag_.store(false);
   std::int32_t iteration = 1;
   status.Pump();
   std::vector<std::int32_t> unconverged;  // the surfaces of the last rise step not converged
+  const bool adaptsNothing = !params_.AdaptThickness && !params_.AdaptFlight;
 
   status.SetLabel(kAdaptPrepareLabel);
   PrepareAdaptation(model_.Elements(), &status);
@@ -110,9 +128,13 @@ void AdaptationLoop::Run(ProgressObserver& status) {
   // Why the adaptation ends before it converged (empty: a Break, the end of both
   // adaptations, or the iteration limit).
   std::string stopText;
+  Extended w = 0;
+  bool changed = false;  // the model holds another design than the one solved last
+  bool converged = false, exhausted = false, broken = false;
   for (;;) {
     status.SetCell(1, kRowIteration, std::to_string(iteration));
     run_.AssembleAndSolve(status, true);
+    changed = false;
     status.Pump();
 
     const Extended v0 = TotalVolume(model_.Elements());
@@ -123,43 +145,43 @@ void AdaptationLoop::Run(ProgressObserver& status) {
     run_.AssembleEnergyBand(status);
 
     status.SetLabel(kAdaptEnergyLabel);
-    const Extended w = run_.SolvedEnergy();
+    w = run_.SolvedEnergy();
     status.SetLabel("");
     status.Pump();
 
     status.SetLabel(kAdaptRiseLabel);
-    if (params_.AdaptFlight) AdaptRiseStep(iteration, w, v0, status, unconverged, stopText);
+    if (params_.AdaptFlight && AdaptRiseStep(iteration, w, v0, status, unconverged, stopText)) changed = true;
 
     status.SetLabel(kAdaptThicknessLabel);
-    if (stopText.empty() && !params_.AdaptFlight && params_.AdaptThickness)
-      AdaptThicknessStep(iteration, v0, status, stopText);
+    if (stopText.empty() && !params_.AdaptFlight && params_.AdaptThickness &&
+        AdaptThicknessStep(iteration, v0, status, stopText))
+      changed = true;
 
     if (params_.RefreshView && events_.RepaintCurrentView) events_.RepaintCurrentView();
     status.Pump();
 
-    const std::string energyText = kPotentialEnergyText + FormatExponent(w, 7, 0);
-    const bool converged = !params_.AdaptThickness && !params_.AdaptFlight;
-    const bool exhausted = iteration >= limit_;
-    const bool stop = breakFlag_.load() || converged || exhausted || !stopText.empty();
-    if (stop) {
-      messages_.Show(MsgKind::Plain, "", energyText, MsgButtons::Ok);
-      if (!stopText.empty()) {
-        messages_.Warning(stopText);
-      } else if (exhausted && !converged && !breakFlag_.load()) {
-        messages_.Warning(NotConvergedText(limit_, unconverged));
-      }
-      status.SetStage(kStageStresses);
-    } else {
-      status.SetLabel(energyText);
-    }
+    converged = !params_.AdaptThickness && !params_.AdaptFlight;
+    exhausted = iteration >= limit_;
+    broken = breakFlag_.load();
+    if (broken || converged || exhausted || !stopText.empty()) break;
+    status.SetLabel(kPotentialEnergyText + FormatExponent(w, 7, 0));
     status.Pump();
-    if (stop) break;
     run_.Restart();
     ++iteration;
   }
 
+  if (changed) w = SolveHeldDesign(status);
+  std::string energyText = kPotentialEnergyText + FormatExponent(w, 7, 0);
+  if (adaptsNothing) energyText += std::string("\r") + kAdaptNothingText;
+  messages_.Show(MsgKind::Plain, "", energyText, MsgButtons::Ok);
+  if (!stopText.empty()) {
+    messages_.Warning(stopText);
+  } else if (exhausted && !converged && !broken) {
+    messages_.Warning(NotConvergedText(limit_, unconverged));
+  }
+  status.SetStage(kStageStresses);
   status.Pump();
-  if (breakFlag_.load()) messages_.Show(MsgKind::Plain, "", kAdaptBrokenText, MsgButtons::Ok);
+  if (broken) messages_.Show(MsgKind::Plain, "", kAdaptBrokenText, MsgButtons::Ok);
 }
 
 }  // namespace tavir

@@ -5,9 +5,14 @@
 // converged, the user breaks, a step leaves a model that cannot be analysed
 // again, or the iteration limit is reached.
 //
-// The loop runs on the analysis run it is given (allocated by its caller) and
-// leaves the displacements of its last solve there; the stresses and the end of
-// the computation are its caller's.
+// The last iteration's steps change the design after its solve, so the design the
+// model then holds is solved once more: the displacements left in the run and the
+// energy of the final message are that design's, and the stresses its caller
+// computes from them belong to it too. A Break during that solve stops it as it
+// stops a static analysis; the adapted design stays in the model either way.
+//
+// The loop runs on the analysis run it is given (allocated by its caller); the
+// stresses and the end of the computation are its caller's.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -47,6 +52,7 @@ inline constexpr const char* kAdaptRestoreLabel = "Восстановление 
 inline constexpr const char* kAdaptEnergyLabel = "Вычисление потенциальной энергии";
 inline constexpr const char* kAdaptRiseLabel = "Адаптация стрелы подъема";
 inline constexpr const char* kAdaptThicknessLabel = "Адаптация толщины";
+inline constexpr const char* kAdaptFinalSolveLabel = "Расчет адаптированной модели";
 
 // The adaptation stops after this many iterations even when it has not converged
 // (a precision too fine for the volumes to settle), with a warning.
@@ -55,6 +61,10 @@ inline constexpr std::int32_t kMaxAdaptIterations = 1000;
 // stopped it, if anything but convergence.
 inline constexpr const char* kPotentialEnergyText = "Потенциальная энергия системы: ";
 inline constexpr const char* kAdaptBrokenText = "Процесс адаптации прерван!";
+// Added to the energy message of a run with both adaptations switched off.
+inline constexpr const char* kAdaptNothingText =
+    "Адаптация не выполнялась: не выбраны ни адаптация толщины, ни адаптация стрелы подъема оболочки. "
+    "Показаны результаты статического расчета.";
 inline std::string AdaptNotConvergedText(std::int32_t iterations = kMaxAdaptIterations) {
   return "Адаптация не сошлась за " + std::to_string(iterations) + " итераций: процесс остановлен.";
 }
@@ -88,9 +98,10 @@ class AdaptationLoop {
   // loop (their message shown); the settings are taken over only when true.
   bool AskParams(AdaptParamsDialog& dialog);
 
-  // The iterations, from a reset break flag. The run must be allocated for the
-  // model; throws when a stage fails.
-  void Run(ProgressObserver& status);
+  // The iterations, from a reset break flag, then the solve of the design they
+  // left and the final messages. The run must be allocated for the model; throws
+  // when a stage fails, and what the status throws to stop the last solve.
+  void Run(CalcStatus& status);
 
   // The iteration limit (kMaxAdaptIterations unless set; at least 1).
   std::int32_t IterationLimit() const { return limit_; }
@@ -100,6 +111,7 @@ class AdaptationLoop {
   bool AdaptRiseStep(std::int32_t iteration, Extended w, Extended v0, ProgressObserver& status,
                      std::vector<std::int32_t>& unconverged, std::string& stopText);
   bool AdaptThicknessStep(std::int32_t iteration, Extended v0, ProgressObserver& status, std::string& stopText);
+  Extended SolveHeldDesign(CalcStatus& status);
   std::string NotConvergedText(std::int32_t iterations, const std::vector<std::int32_t>& unconverged) const;
 
   TVelEditorProject& model_;

@@ -25,6 +25,10 @@ class CalcStatus : public ProgressObserver {
  public:
   virtual void ShowStatus() {}
   virtual void HideStatus() {}
+  // Whether the user's Break stops the computation at its next progress point, as
+  // it stops a static analysis (on), or is left to the computation to read where
+  // it can stop whole (off: the adaptation's iterations). Set by the computation.
+  virtual void SetBreakAnywhere(bool on) { (void)on; }
 };
 
 // Stage rows of the status window.

@@ -1,7 +1,11 @@
 #include "viewer/viewer_commands.h"
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "model/save_questions.h"
 #include "platform/numtext.h"
 #include "viewer/knot_values.h"
 
@@ -125,6 +129,35 @@ OpenOutcome OpenCommand(TViewerProject& project, const std::string& fileName, Me
   }
   messages.Error(kUnknownFormatText);
   return OpenOutcome::UnknownFormat;
+}
+
+bool SaveCommand(TViewerProject& project, MessageService& messages) {
+  try {
+    return project.SaveProjectFile(project.FileName());
+  } catch (const std::exception& e) {
+    messages.Error(e.what());
+    return false;
+  }
+}
+
+bool SaveAsCommand(TViewerProject& project, const std::string& fileName, MessageService& messages) {
+  if (!project.HasProject()) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec) && !messages.Ask(kSaveFileCaption, ReplaceFileQuestion(fileName)))
+    return false;
+  try {
+    if (!project.SaveProjectFile(fileName)) return false;
+  } catch (const std::exception& e) {
+    messages.Error(e.what());
+    return false;
+  }
+  project.SetFileName(fileName);
+  return true;
+}
+
+bool ConfirmDropProject(TViewerProject& project, MessageService& messages) {
+  if (!project.ProjectChanged()) return true;
+  return AskToSaveChanges(messages, project.FileName(), [&] { return SaveCommand(project, messages); });
 }
 
 std::optional<std::string> ShellInfoText(TShellFunctions& surfaces) {

@@ -24,6 +24,9 @@ class ViewerCommandHandlers {
  public:
   virtual ~ViewerCommandHandlers() = default;
   virtual void acFileOpenExecute() = 0;
+  virtual void acFileSaveExecute() = 0;
+  virtual void acFileSaveAsExecute() = 0;
+  virtual void acFileExitExecute() = 0;
   virtual void acFileExportExecute() = 0;
   virtual void AcSolve_StaticCalculateExecute() = 0;
   virtual void AcSolv_AdaptationExecute() = 0;
@@ -104,13 +107,13 @@ inline constexpr ViewerCommand kRows[] = {
     {"acViewZoomOut", "&Отдалить", "", "-", &H::acViewZoomOutExecute, kOnView},
     {"acViewScale", "&Масштаб...", "", "Масштаб", &H::acViewScaleExecute, kOnView},
     {"acViewActual", "&Актуальный размер", "", "1:1", &H::acViewActualExecute, kOnView},
+    {"acFileSave", "&Сохранить", "Ctrl+S", "", &H::acFileSaveExecute, kPlain},
+    {"acFileSaveAs", "Сохранить &как ...", "", "", &H::acFileSaveAsExecute, kPlain},
     // Laid out in the menus and tool bars; they do nothing.
-    {"acFileSave", "&Сохранить", "Ctrl+S", "", nullptr, kPlain},
-    {"acFileSaveAs", "Сохранить &как ...", "", "", nullptr, kPlain},
     {"acFilePrint", "&Печать...", "", "", nullptr, kPlain},
     {"acFilePreview", "Прос&мотр", "", "", nullptr, kPlain},
     {"acFileImport", "&Импорт", "", "", nullptr, kPlain},
-    {"acFileExit", "В&ыход", "", "", nullptr, kPlain},
+    {"acFileExit", "В&ыход", "", "", &H::acFileExitExecute, kPlain},
     {"acHelpAbout", "&О программе", "", "", nullptr, kPlain},
     {"acEditUndo", "&Отменить", "", "", nullptr, kPlain},
     {"acEditRedo", "Пов&торить", "", "", nullptr, kPlain},
@@ -283,6 +286,21 @@ enum class OpenOutcome : std::uint8_t { Project, Results, UnknownFormat, NotOpen
 // throws, with the open project unchanged; the caller refreshes the caption
 // (MainFormCaption of the project's FileName) whatever happened.
 OpenOutcome OpenCommand(TViewerProject& project, const std::string& fileName, MessageService& messages);
+
+// ---- saving and leaving the project ----
+
+// acFileSave: the open project written to its own file as this program holds it
+// (TViewerProject::SaveProjectFile); a failure says why and changes nothing. True
+// when the file was written; false also without a project.
+bool SaveCommand(TViewerProject& project, MessageService& messages);
+// acFileSaveAs with the name the save dialog gave: a file of that name is replaced
+// only after ReplaceFileQuestion; only a successful save gives the project the new
+// name. True when the file was written.
+bool SaveAsCommand(TViewerProject& project, const std::string& fileName, MessageService& messages);
+// Before the open project is replaced or the program ends: true when it may go.
+// Unsaved work (an adapted design) asks as the editor asks (AskToSaveChanges): Да
+// saves it as the Save command does and gives true only when that succeeded.
+bool ConfirmDropProject(TViewerProject& project, MessageService& messages);
 
 // AcService_InfoShell: the rises of the first surface (a paraboloid: f1, f2 and
 // their sum; a sphere: its rise and span), or nothing without surfaces.

@@ -79,9 +79,12 @@ bool TViewerProject::LoadProjectFile(const std::string& fileName) {
   if (busy_) return false;
   BusyGuard busy(*this);  // the material chooser may run events while the file is read
   try {
-    return OpenProjectFile(fileName, messages_, [this](const std::vector<std::uint8_t>& bytes,
-                                                       const std::string& name) { ReadAndAdopt(bytes, name); }) !=
-           OpenedFrom::Nothing;
+    const OpenedFrom from = OpenProjectFile(
+        fileName, messages_,
+        [this](const std::vector<std::uint8_t>& bytes, const std::string& name) { ReadAndAdopt(bytes, name); });
+    // The copy an interrupted save left is not what the project's own file holds.
+    if (from == OpenedFrom::Copy) savedLists_.reset();
+    return from != OpenedFrom::Nothing;
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(fileName);
   }
@@ -102,21 +105,43 @@ bool TViewerProject::ReadAndAdopt(const std::vector<std::uint8_t>& bytes, const 
   auto candidate = EmptyModel(factory_, ui_);
   AnalysisWindowData window;
   ReadAnalysisProjectBytes(bytes, *candidate, window);
-  return AdoptModel(candidate, window, fileName);
+  std::vector<std::uint8_t> kept = bytes;
+  return AdoptModel(candidate, window, fileName, kept);
 }
 
+namespace {
+
+// The model lists as a file holds them; none for lists no file could hold.
+std::optional<std::vector<std::uint8_t>> ListBytesOf(const TVelEditorProject& model) {
+  try {
+    BinaryWriter w;
+    model.SaveListsToStream(w);
+    return w.Take();
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 bool TViewerProject::AdoptModel(std::unique_ptr<TVelEditorProject>& candidate, const AnalysisWindowData& window,
-                                const std::string& fileName) {
+                                const std::string& fileName, std::vector<std::uint8_t>& fileBytes) {
   // What may still allocate comes before the first change of this project.
   std::string name = fileName;
   std::optional<AnalysisWindowData> first = window;
   candidate->SetFileName(fileName);
   Renumber(candidate->Knots());
+  std::optional<std::vector<std::uint8_t>> lists = ListBytesOf(*candidate);
 
   DropResults();
   display_.IsoVisible = false;
   model_->Swap(*candidate);
   fileName_.swap(name);
+  fileBytes_.swap(fileBytes);
+  savedLists_.swap(lists);
+  // A project starts with the default adaptation settings: the switches a converged
+  // run of the last project turned off are that project's.
+  AdaptParams = TAdaptParams{};
   display_.Layer = -1;
   firstWindow_.swap(first);
   candidate.reset();  // the previous model's items go now
@@ -131,6 +156,53 @@ bool TViewerProject::AdoptModel(std::unique_ptr<TVelEditorProject>& candidate, c
 bool TViewerProject::LoadResultsFile(const std::string& fileName) {
   (void)fileName;
   return false;
+}
+
+// ---- saving ----
+
+namespace {
+
+// The file opened last read the editor's way: what this program does not keep of
+// it (the settings block, every editing window) comes from there.
+ProjectContents EditorPartOf(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+  const TEditSupervisor settings;
+  const TVelEditorProject like;  // no chooser: the lists read here are replaced
+  try {
+    return ReadProjectBytes(bytes, fileName, settings, like);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("Проект не сохранен: из файла " + ShownFileName(fileName) +
+                             " не удалось взять настройки и окна редактора. " + e.what());
+  }
+}
+
+}  // namespace
+
+bool TViewerProject::SaveProjectFile(const std::string& fileName) {
+  if (busy_ || fileBytes_.empty()) return false;
+  ProjectContents file = EditorPartOf(fileBytes_, fileName_);
+  // The lists go through a copy: the save takes the knot heights and curvatures
+  // from the surfaces first, and the model shown keeps what it was analysed with.
+  BinaryWriter w;
+  model_->SaveListsToStream(w);
+  std::vector<std::uint8_t> lists = w.Take();
+  BinaryReader r(lists);
+  file.Project->LoadFromStream(r);
+  SaveProject(fileName, *file.Settings, *file.Project, file.Windows.Records());
+  savedLists_ = std::move(lists);
+  return true;
+}
+
+void TViewerProject::SetFileName(const std::string& fileName) {
+  std::string name = fileName;
+  model_->SetFileName(fileName);
+  fileName_.swap(name);
+}
+
+bool TViewerProject::ProjectChanged() const {
+  if (fileBytes_.empty()) return false;
+  if (!savedLists_) return true;
+  const std::optional<std::vector<std::uint8_t>> lists = ListBytesOf(*model_);
+  return !lists || *lists != *savedLists_;
 }
 
 void TViewerProject::DropResults() {
@@ -149,6 +221,9 @@ bool TViewerProject::Clear() {
   auto empty = EmptyModel(factory_, ui_);
   model_->Swap(*empty);
   empty.reset();
+  fileBytes_.clear();
+  savedLists_.reset();
+  AdaptParams = TAdaptParams{};
   display_.Layer = -1;
   if (hooks_) {
     hooks_->ProjectCleared();

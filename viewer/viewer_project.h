@@ -10,6 +10,12 @@
 // place of the open ones only when the whole file was read; a refused file leaves
 // the open model, its results and the file name as they were.
 //
+// Saving writes the project as this program holds it, through the editor's own
+// save: the settings block and every editing window as the file opened last held
+// them, the model lists (with what an adaptation changed: layer thicknesses,
+// shell rises, knot heights, curvatures) as they stand. What the lists hold beyond
+// their file is the project's unsaved work.
+//
 // A computation reports through a CalcStatus (the status window) and lets the
 // interface run between its stages (Pump). While it runs the project is busy: no
 // other computation, no open and no Clear may start (they return false), so an
@@ -117,6 +123,21 @@ class TViewerProject {
   bool StaticCalculate(CalcStatus& status);
   bool Adaptation(AdaptParamsDialog& dialog, CalcStatus& status);
 
+  // Writes the open project to fileName as the editor saves a project
+  // (SaveProject: atomic, a backup when asked, hard links, refusals): the settings
+  // and windows as read, the model lists as held; the model shown is not touched.
+  // Throws std::runtime_error with a Russian message when it cannot, the file and
+  // the project as they were. False, with nothing written, while a computation
+  // runs or when no project is open. The project keeps its name (Save As renames it).
+  bool SaveProjectFile(const std::string& fileName);
+  // Whether a project file is open.
+  bool HasProject() const { return !fileBytes_.empty(); }
+  // The name under which the open project is saved from now on (Save As).
+  void SetFileName(const std::string& fileName);
+  // Whether a project is open and its model holds work that its file does not (an
+  // adapted design not yet saved, a copy an interrupted save left).
+  bool ProjectChanged() const;
+
   bool IsBusy() const { return busy_; }
   // The adaptation's iteration limit (kMaxAdaptIterations unless set; at least 1).
   std::int32_t AdaptIterationLimit() const { return adaptation_.IterationLimit(); }
@@ -201,7 +222,7 @@ class TViewerProject {
   // The bytes read into a fresh model that then takes this one's place.
   bool ReadAndAdopt(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
   bool AdoptModel(std::unique_ptr<TVelEditorProject>& candidate, const AnalysisWindowData& window,
-                  const std::string& fileName);
+                  const std::string& fileName, std::vector<std::uint8_t>& fileBytes);
   void DropResults();
   bool PrepareSystem();
   template <class Stages>
@@ -216,6 +237,10 @@ class TViewerProject {
   std::unique_ptr<TVelEditorProject> model_;  // swapped with a read model, never replaced
   std::optional<AnalysisWindowData> firstWindow_;
   std::string fileName_;
+  // The bytes of the file opened last (what a save keeps of the editor's part) and
+  // the model lists as its file holds them (none: the file does not hold them).
+  std::vector<std::uint8_t> fileBytes_;
+  std::optional<std::vector<std::uint8_t>> savedLists_;
   bool busy_ = false;
   std::atomic<bool> breakFlag_{false};
   ResultDisplayState display_;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "platform/numtext.h"
 #include "viewer_fixture.h"
@@ -247,7 +249,12 @@ TEST(AdaptationLoop, BothSwitchesOffRunsOneIteration) {
   EXPECT_EQ(status.FirstBarIn(kStageLoads), (RecordingStatus::Bar{kStageLoads, 0, loads}));
   ASSERT_EQ(v.Messages.Shown.size(), 1u);
   EXPECT_EQ(v.Messages.Shown[0].Kind, MsgKind::Plain);
-  const Extended w = EnergyOfMessage(v.Messages.Shown[0].Text);
+  // The final message says that nothing was adapted.
+  const std::string& text = v.Messages.Shown[0].Text;
+  const std::size_t line = text.find('\r');
+  ASSERT_NE(line, std::string::npos) << text;
+  EXPECT_EQ(text.substr(line + 1), kAdaptNothingText);
+  const Extended w = EnergyOfMessage(text.substr(0, line));
   EXPECT_GT(w, 0);
   EXPECT_NEAR(w, LoadWork(v.Project), 1e-6L * w);
   EXPECT_EQ(status.Hidden, 1);
@@ -506,6 +513,148 @@ TEST(AdaptationLoop, FailedSolveInsideTheLoopStopsWithAnError) {
   EXPECT_NE(v.Messages.Shown[0].Text.find("степень свободы"), std::string::npos);
   EXPECT_FALSE(v.Project.HasResults());
   EXPECT_EQ(v.Hooks.AllRepaints, 1);
+}
+
+// ---- the design an adaptation leaves ----
+
+// What the views show of every shell: its layer stresses.
+std::vector<std::array<TFloat2DMatrix, 3>> ShellStresses(TViewerProject& p) {
+  std::vector<std::array<TFloat2DMatrix, 3>> out;
+  for (const auto& e : p.Elements().Items())
+    if (const auto* shell = AsResultShell(e.get())) out.push_back(shell->Stresses);
+  return out;
+}
+
+// The first line of the energy message.
+std::string EnergyLine(const std::string& text) { return text.substr(0, text.find('\r')); }
+
+class FinalSolveStatus : public RecordingStatus {
+ public:
+  void SetBreakAnywhere(bool on) override { Anywhere.push_back(on); }
+  std::vector<bool> Anywhere;
+};
+
+// However an adaptation ends (converged, stopped by its limit or by a Break), the
+// displacements, the stresses and the energy of its final message belong to the
+// design the model then holds: a static analysis of that design gives the same
+// numbers, to the last bit, and an adaptation that adapts nothing the same energy.
+TEST(AdaptationLoop, TheResultsShownAreThoseOfTheDesignTheModelHolds) {
+  struct Case {
+    const char* Example;
+    const char* What;
+    int BreakAt;             // iteration in which Break is pressed, 0 none
+    std::int32_t Limit;      // the iteration limit, 0 the default
+    bool NeverConverging;
+    Extended Sx0 = 0, Sx5 = 0;  // upper-fibre Sx of elements 0 and 5 to 0.1, checked when not 0
+  };
+  const Case cases[] = {
+      {"plate_simply_supported.tps", "converged", 0, 0, false, -7297.3L, 77732.3L},
+      {"plate_simply_supported.tps", "break in the third iteration", 3, 0, false, 1021.6L, 5192.4L},
+      {"plate_simply_supported.tps", "iteration limit", 0, 3, true, 1021.6L, 5192.4L},
+      {"shell_spherical.tps", "rise, then thickness, converged", 0, 0, false},
+      {"shell_two_materials.tps", "two materials, break in the second iteration", 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Example) + ": " + c.What);
+    Viewer v(c.Example);
+    if (c.Limit > 0) v.Project.SetAdaptIterationLimit(c.Limit);
+    ScriptedAdaptDialog dialog;
+    if (c.NeverConverging) dialog.Edit = [](TAdaptParams& p) { p.SetPrecision(1e-4000L); };
+    FinalSolveStatus status;
+    status.OnPump = [&] {
+      if (c.BreakAt > 0 && static_cast<int>(status.CellTexts(1, kRowIteration).size()) == c.BreakAt)
+        v.Project.SetBreakFlag(true);
+    };
+    const auto* first = AsResultShell(v.Project.Elements().At(0));
+    const Extended t0 = ShellThickness(*first);
+    ASSERT_TRUE(v.Project.Adaptation(dialog, status));
+    ASSERT_TRUE(v.Project.HasResults());
+    EXPECT_NE(ShellThickness(*first), t0) << "the design was adapted";
+    if (c.BreakAt > 0) {
+      EXPECT_EQ(status.CellTexts(1, kRowIteration).size(), static_cast<std::size_t>(c.BreakAt));
+      EXPECT_EQ(v.Texts().back(), kAdaptBrokenText);
+    }
+    // The design left was solved once more, as a static analysis is, with Break
+    // stopping that solve anywhere; then the energy row and the stresses.
+    EXPECT_EQ(status.Anywhere, (std::vector<bool>{true, false}));
+    ASSERT_GE(status.Stages.size(), 5u);
+    EXPECT_EQ(std::vector<int>(status.Stages.end() - 5, status.Stages.end()), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_NE(std::find(status.Labels.begin(), status.Labels.end(), kAdaptFinalSolveLabel), status.Labels.end());
+    const std::string energy = EnergyLine(v.Messages.Shown.at(0).Text);
+    const std::vector<Extended> shown = v.Project.LoadVector();
+    const auto stresses = ShellStresses(v.Project);
+    if (c.Sx0 != 0) {
+      EXPECT_NEAR(stresses[0][0][0][0], c.Sx0, 0.05L);
+      EXPECT_NEAR(stresses[5][0][0][0], c.Sx5, 0.05L);
+    }
+
+    RecordingStatus again;
+    ASSERT_TRUE(v.Project.StaticCalculate(again));
+    EXPECT_TRUE(v.Project.LoadVector() == shown) << "the displacements of the design held";
+    EXPECT_TRUE(ShellStresses(v.Project) == stresses) << "the stresses of the design held";
+
+    v.Messages.Shown.clear();
+    ScriptedAdaptDialog nothing;
+    nothing.Edit = [](TAdaptParams& p) {
+      p.SetAdaptThickness(false);
+      p.SetAdaptFlight(false);
+    };
+    ASSERT_TRUE(v.Project.Adaptation(nothing, again));
+    EXPECT_EQ(EnergyLine(v.Messages.Shown.at(0).Text), energy) << "the energy of the design held";
+    EXPECT_TRUE(v.Project.LoadVector() == shown);
+  }
+}
+
+// A run that ends where its last solve was (nothing adapted, or a step refused
+// and undone) needs no second solve.
+TEST(AdaptationLoop, ADesignLeftAsSolvedIsNotSolvedAgain) {
+  Viewer v("plate_simply_supported.tps");
+  ScriptedAdaptDialog dialog;
+  dialog.Edit = [](TAdaptParams& p) { p.SetAdaptThickness(false); };
+  FinalSolveStatus status;
+  ASSERT_TRUE(v.Project.Adaptation(dialog, status));
+  EXPECT_TRUE(status.Anywhere.empty());
+  EXPECT_EQ(status.Stages, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// Opening a project starts it with the default settings; within one project the
+// dialog shows what the last run left (after a converged run, both switches off,
+// and a run with both off says that it adapted nothing).
+TEST(AdaptationLoop, AnOpenedProjectStartsWithTheDefaultSettings) {
+  Viewer v("plate_simply_supported.tps");
+  ScriptedAdaptDialog dialog;
+  dialog.Edit = [](TAdaptParams& p) { p.SetPrecision(2); };
+  RecordingStatus status;
+  ASSERT_TRUE(v.Project.Adaptation(dialog, status));
+  EXPECT_FALSE(v.Project.AdaptParams.AdaptThickness);
+
+  std::optional<TAdaptParams> seen;
+  dialog.Edit = [&](TAdaptParams& p) { seen = p; };
+  v.Messages.Shown.clear();
+  ASSERT_TRUE(v.Project.Adaptation(dialog, status));
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(seen->AdaptThickness);
+  EXPECT_EQ(seen->Precision, 2);
+  ASSERT_EQ(v.Messages.Shown.size(), 1u);
+  EXPECT_NE(v.Messages.Shown[0].Text.find(kAdaptNothingText), std::string::npos);
+
+  for (const char* next : {"plate_simply_supported.tps", "shell_spherical.tps"}) {
+    SCOPED_TRACE(next);
+    ASSERT_TRUE(v.Project.LoadProjectBytes(ExampleBytes(next), next));
+    EXPECT_EQ(v.Project.AdaptParams, TAdaptParams{});
+    seen.reset();
+    v.Messages.Shown.clear();
+    dialog.Edit = [&](TAdaptParams& p) {
+      seen = p;
+      p.SetPrecision(5);  // a few iterations are enough here
+    };
+    ASSERT_TRUE(v.Project.Adaptation(dialog, status));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->AdaptThickness);
+    EXPECT_EQ(seen->Precision, 1);
+    EXPECT_EQ(v.Messages.Shown.at(0).Text.find(kAdaptNothingText), std::string::npos);
+    v.Project.AdaptParams.SetAdaptThickness(false);
+  }
 }
 
 }  // namespace

@@ -43,10 +43,13 @@ class RecordingHandlers : public ViewerCommandHandlers {
   void acViewZoomOutExecute() override { Log.emplace_back("acViewZoomOut"); }
   void acViewScaleExecute() override { Log.emplace_back("acViewScale"); }
   void acViewActualExecute() override { Log.emplace_back("acViewActual"); }
+  void acFileSaveExecute() override { Log.emplace_back("acFileSave"); }
+  void acFileSaveAsExecute() override { Log.emplace_back("acFileSaveAs"); }
+  void acFileExitExecute() override { Log.emplace_back("acFileExit"); }
 };
 
 // Every handler of the interface is bound, each to the command of its own name; the
-// other 44 commands carry out nothing.
+// other 41 commands carry out nothing.
 TEST(ViewerCommandTable, EachCommandRunsTheHandlerOfItsOwnName) {
   std::set<std::string> ran;
   int laidOut = 0;
@@ -62,8 +65,8 @@ TEST(ViewerCommandTable, EachCommandRunsTheHandlerOfItsOwnName) {
       ++laidOut;
     }
   }
-  EXPECT_EQ(ran.size(), 29u);
-  EXPECT_EQ(laidOut, 44);
+  EXPECT_EQ(ran.size(), 32u);
+  EXPECT_EQ(laidOut, 41);
   RecordingHandlers h;
   EXPECT_FALSE(kViewerCommands.Run(h, "acNoSuchThing"));
   EXPECT_TRUE(h.Log.empty());

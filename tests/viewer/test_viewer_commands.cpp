@@ -233,7 +233,11 @@ TEST(ViewerCommands, ViewCommandsNeedAViewAndNothingStartsWhileBusy) {
   }
   // The view-mode command is the project's own; commands without a handler do nothing anyway.
   EXPECT_TRUE(ViewerCommandEnabled("AcVMode_Viewer", busy));
-  EXPECT_TRUE(ViewerCommandEnabled("acFileSave", busy));
+  EXPECT_TRUE(ViewerCommandEnabled("acFilePrint", busy));
+  for (const char* name : {"acFileSave", "acFileSaveAs", "acFileExit"}) {
+    EXPECT_TRUE(ViewerCommandEnabled(name, none)) << name;
+    EXPECT_FALSE(ViewerCommandEnabled(name, busy)) << name;
+  }
 }
 
 TEST(ViewerCommands, StateFollowsTheViewsAndTheComputation) {

@@ -365,8 +365,10 @@ TEST_F(CalcFixture, BreakInTheAdaptationFinishesTheIterationAndKeepsItsResults) 
   };
   for (const Case c : {Case{3, 2}, Case{1, 1}, Case{4, 1}}) {
     SCOPED_TRACE(c.Stage);
-    msgs.Shown.clear();
+    // The last case's adapted design is left unsaved.
+    if (form.Project().ProjectChanged()) msgs.Answers = {MsgResult::No};
     ASSERT_TRUE(Open(Example("shell_spherical.tps")));
+    msgs.Shown.clear();
     const Extended riseBefore = form.Project().ShellsFuncs().At(0)->GetParam(1);
     dialogs.Accept("AdaptParsDlg");
     int pumps = 0;

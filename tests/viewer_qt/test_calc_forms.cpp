@@ -34,7 +34,7 @@ TEST_F(Forms, EveryCommandIsAnActionNamedAsTheCommand) {
     EXPECT_EQ(a->objectName(), n);
     handled += dm.HasHandler(n) ? 1 : 0;
   }
-  EXPECT_EQ(handled, 29);
+  EXPECT_EQ(handled, 32);
   EXPECT_EQ(dm.Action("acFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(dm.Action("acFileOpen")->text(), "&Открыть");
   EXPECT_EQ(dm.Action("acViewZoomIn")->text(), "Пр&иблизть");

@@ -2,7 +2,6 @@
 // paints a few dozen times a second at most, whatever the number of its steps; a
 // short one never shows the window; the bars still end each stage at their
 // maximum and Break still stops the static analysis.
-#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
@@ -158,11 +157,14 @@ TEST_F(CalcTiming, RefreshedViewsAreDrawnAtTheNextPumpNotAtEveryRequest) {
   EXPECT_GT(drawnAtPumps - before, 5) << "every iteration's view was drawn during the run";
   EXPECT_GT(desk->Drawings(), drawnAtPumps) << "and once more with the results";
 
-  // The same adaptation again from the file, with all its iterations (the first
-  // ended with the thickness adaptation switched off).
+  // The same adaptation again from the file, with all its iterations (a project
+  // opened starts with the default settings; the adapted design is not saved).
+  ASSERT_EQ(msgs.Shown.size(), 1u);
+  const std::string energy = msgs.Shown[0].Text;
+  msgs.Answers = {MsgResult::No};
   ASSERT_TRUE(Open(Example("shell_two_materials.tps")));
-  dialogs.Accept("AdaptParsDlg",
-                 [](QDialog& d) { d.findChild<QCheckBox*>("ChBox_AdaptThickness")->setChecked(true); });
+  msgs.Shown.clear();
+  dialogs.Accept("AdaptParsDlg");
   desk = Desk(0);
   ASSERT_NE(desk, nullptr);
   dm.StatusSeam().Timing = PumpTiming{};
@@ -173,8 +175,8 @@ TEST_F(CalcTiming, RefreshedViewsAreDrawnAtTheNextPumpNotAtEveryRequest) {
   drawnAtPumps = start;
   dm.Run("AcSolv_Adaptation");
   ASSERT_TRUE(form.Project().HasResults());
-  ASSERT_EQ(msgs.Shown.size(), 2u);
-  EXPECT_EQ(msgs.Shown[1].Text, msgs.Shown[0].Text) << "the same iterations as the first";
+  ASSERT_EQ(msgs.Shown.size(), 1u);
+  EXPECT_EQ(msgs.Shown[0].Text, energy) << "the same iterations as the first";
   EXPECT_EQ(pumps, 1);
   EXPECT_LE(desk->Drawings() - start, pumps + 1);
 }
@@ -186,6 +188,7 @@ TEST_F(CalcTiming, TheAdaptationsNumbersAreShownInFull) {
   dialogs.Accept("AdaptParsDlg");
   std::map<std::pair<int, int>, int> checked;
   std::map<std::pair<int, int>, QString> seen;
+  bool pressed = false;
   dm.StatusSeam().OnPump = [&](CalcStatusWindow& s) {
     TStatusForm* f = s.Form();
     if (f == nullptr || !f->isVisible()) return;
@@ -200,7 +203,10 @@ TEST_F(CalcTiming, TheAdaptationsNumbersAreShownInFull) {
         ++checked[{row, col}];
       }
     // One iteration shows them all.
-    if (checked.count({10, 2}) != 0) f->findChild<QPushButton*>("Btn_Breake")->click();
+    if (checked.count({10, 2}) != 0 && !pressed) {
+      pressed = true;
+      f->findChild<QPushButton*>("Btn_Breake")->click();
+    }
   };
   dm.Run("AcSolv_Adaptation");
   EXPECT_EQ(Errors(), 0);

@@ -52,10 +52,13 @@ TEST_F(CalcRecovery, TheDamagedProjectAsksToOpenItsCopyAndTheCopyOpensByItsName)
   EXPECT_EQ(Errors(), 0);
   EXPECT_TRUE(form.Project().HasResults());
 
-  // The copy's own name typed: opened, named after its file, asked nothing.
+  // The copy's own name typed: opened, named after its file, asked nothing about
+  // it. The copy open before is not what its file holds: it is asked about first.
   msgs.Shown.clear();
+  msgs.Answers = {MsgResult::No};
   OpenTyped(copy);
-  EXPECT_TRUE(msgs.Shown.empty()) << msgs.Shown.front().Text;
+  ASSERT_EQ(msgs.Shown.size(), 1u);
+  EXPECT_EQ(msgs.Shown[0].Text, "Сохранить изменения в проекте «hard.tps»?");
   EXPECT_EQ(form.windowTitle().toStdString(), std::string(kCalcMainCaption) + " [old.tps]");
   ASSERT_GT(form.Project().Knots().Count(), 0);
 }

@@ -12,7 +12,8 @@
 // Break: the static analysis reads no flag of its own, so a Break there stops it at
 // the next progress point. The adaptation reads the flag after each iteration only:
 // the iteration in progress always finishes, so that the adaptation ends with the
-// results of a whole iteration.
+// design of a whole iteration. Its last solve, of that design, is a static analysis
+// and stops at a Break as one does.
 #include <chrono>
 #include <stdexcept>
 

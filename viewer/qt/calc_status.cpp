@@ -74,6 +74,10 @@ void CalcStatusWindow::SetBar(long long position, long long maximum) {
 
 void CalcStatusWindow::Pump() { PumpIfDue(); }
 
+void CalcStatusWindow::SetBreakAnywhere(bool on) {
+  policy_ = BreakPolicy(on ? BreakMode::Anywhere : BreakMode::AfterIteration);
+}
+
 void CalcStatusWindow::PumpIfDue() {
   const auto now = Now();
   if (throttle_.Due(now)) {

@@ -49,6 +49,7 @@ class CalcStatusWindow : public CalcStatus {
   void SetBar(long long position, long long maximum) override;
   void SetLabel(const std::string& text) override;
   void Pump() override;
+  void SetBreakAnywhere(bool on) override;
 
   // The window while it is shown (nullptr before and after).
   TStatusForm* Form() const { return form_.data(); }

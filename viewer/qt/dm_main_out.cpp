@@ -239,6 +239,8 @@ void DM::acFileOpenExecute() {
       if (form != nullptr) form->UpdateCaption();
     }
   } caption{ctx_.MainForm};
+  // Another project takes the open one's place: its unsaved work is asked about first.
+  if (!ConfirmDropProject(*ctx_.Project, messages_)) return;
   QFileDialog dialog(DialogParent(), "Открыть");
   dialog.setObjectName("OpenDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -253,6 +255,43 @@ void DM::acFileOpenExecute() {
   dialog.setDefaultSuffix(kOpenDefaultExtension);
   if (DialogRunner::Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenCommand(*ctx_.Project, dialog.selectedFiles().front().toStdString(), messages_);
+}
+
+void DM::acFileSaveExecute() {
+  if (ctx_.Project != nullptr) SaveCommand(*ctx_.Project, messages_);
+}
+
+void DM::acFileSaveAsExecute() {
+  if (ctx_.Project == nullptr || !ctx_.Project->HasProject()) return;
+  QFileDialog dialog(DialogParent(), "Сохранить как");
+  dialog.setObjectName("SaveDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The replace question is the command's own.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters{"All Files (*.*)", QString::fromUtf8("Файл проекта \"Тавир\" (*.tps)")};
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters[1]);
+  dialog.setDefaultSuffix(kOpenDefaultExtension);
+  if (DialogRunner::Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (SaveAsCommand(*ctx_.Project, dialog.selectedFiles().front().toStdString(), messages_) &&
+      ctx_.MainForm != nullptr)
+    ctx_.MainForm->UpdateCaption();
+}
+
+void DM::acFileExitExecute() {
+  // Closing the main form ends the program; it asks about unsaved work first.
+  if (ctx_.MainForm != nullptr) ctx_.MainForm->close();
+}
+
+bool DM::ConfirmClose() {
+  if (ctx_.Project == nullptr) return true;
+  try {
+    return ConfirmDropProject(*ctx_.Project, messages_);
+  } catch (const std::exception& e) {
+    messages_.Error(e.what());
+    return false;
+  }
 }
 
 void DM::acFileExportExecute() {

@@ -80,8 +80,15 @@ class TDM_OutMain : public QObject, public ViewerCommandHandlers {
   // at its event pumps).
   CalcStatusSeam& StatusSeam() { return statusSeam_; }
 
+  // Before the program ends (the main form closes): true when the open project may
+  // go; unsaved work asks first (ConfirmDropProject).
+  bool ConfirmClose();
+
   // ---- handlers ----
   void acFileOpenExecute() override;
+  void acFileSaveExecute() override;
+  void acFileSaveAsExecute() override;
+  void acFileExitExecute() override;
   void acFileExportExecute() override;
   void AcSolve_StaticCalculateExecute() override;
   void AcSolv_AdaptationExecute() override;

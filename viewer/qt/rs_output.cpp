@@ -186,6 +186,11 @@ void TRSFormOut::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Whichever way the program is left, an adapted design is not dropped unasked.
+  if (!commands_.ConfirmClose()) {
+    event->ignore();
+    return;
+  }
   desks_->HideAll();
   QMainWindow::closeEvent(event);
 }
