@@ -168,6 +168,7 @@ TEST_F(ViewStatus, EveryViewNamesWhatItsOwnPictureShows) {
 TEST_F(ViewStatus, SectionAnd3DViewsNameNothing) {
   OpenAndSolve("shell_two_materials.tps");
   ASSERT_TRUE(Stress(ResultKind::Txy, Fibre::Upper, 0));
+  Activate(0);
   ASSERT_NE(Status(0), "");
   // The section gesture across the plan.
   MouseModeCommand(project, windows, MouseMode::SectionLine);
@@ -198,6 +199,7 @@ TEST_F(ViewStatus, SectionAnd3DViewsNameNothing) {
 TEST_F(ViewStatus, TheFirstViewOfAnotherProjectNamesNothingBeforeAQuantityIsChosen) {
   OpenAndSolve("shell_two_materials.tps");
   ASSERT_TRUE(Stress(ResultKind::Txy, Fibre::Upper, 0));
+  Activate(0);
   ASSERT_NE(Status(0), "");
   ASSERT_TRUE(project.LoadProjectBytes(ExampleBytes("plate_clamped.tps"), "plate_clamped.tps"));
   ASSERT_EQ(windows.Count(), 1);

@@ -108,6 +108,7 @@ TEST_F(Captions, IsolinesCancelledInTheirDialogLeaveNothingNamed) {
   OpenAndSolve("plate_clamped.tps");
   IsoDialog(true);
   dm.Run("Ac_IsoLineWz");
+  Activate(0);
   ASSERT_NE(Status(0), "");
   IsoDialog(false);
   StressDialog(0, 0);
@@ -123,6 +124,7 @@ TEST_F(Captions, SectionAnd3DViewsNameNothing) {
   IsoDialog(true);
   StressDialog(0, 0);
   dm.Run("Ac_IsoLineTxy");
+  Activate(0);
   ASSERT_NE(Status(0), "");
   DrawSectionAcrossPlan(dm, form);
   ASSERT_EQ(form.Windows().Count(), 2);
@@ -143,6 +145,7 @@ TEST_F(Captions, TheFirstViewOfAnotherProjectNamesNothingBeforeAQuantityIsChosen
   OpenAndSolve("plate_clamped.tps");
   IsoDialog(true);
   dm.Run("Ac_IsoLineWz");
+  Activate(0);
   ASSERT_NE(Status(0), "");
   ASSERT_TRUE(Open(Example("shell_spherical.tps")));
   Activate(0);
