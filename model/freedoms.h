@@ -6,7 +6,7 @@
 // The order is that of a support's restraint bytes (TFixation); the first five are
 // also the degrees of freedom of a knot in its equations (u, v, w, then the two
 // slopes of w). The slopes are named by what they are, dW/dX and dW/dY, not by an
-// axis: ∂w/∂x turns the surface about Y, so "about an axis" read either way.
+// axis: ∂w/∂x is a turn about Y, so a name by an axis reads both ways.
 #include <array>
 #include <cstdint>
 #include <string>
