@@ -12,26 +12,30 @@
 #include <thread>
 #include <vector>
 
+#include "model/freedoms.h"
+
 namespace tavir {
+
+std::string SolveFailureMessage(SolveFailure kind, const std::string& place) {
+  switch (kind) {
+    case SolveFailure::Singular: return "Система уравнений вырождена: " + place + ".";
+    case SolveFailure::BadLoad: return "Нагрузка не является конечным числом: " + place + ".";
+    case SolveFailure::NonFinite: return "Перемещение не является конечным числом: " + place + ".";
+    case SolveFailure::Dimensions: break;
+  }
+  return "Некорректно выбрана размерность массивов!";
+}
+
+std::string EquationNumberText(std::int64_t equation) {
+  return "узел " + std::to_string(equation / 5) + ", степень свободы \"" +
+         std::string(FreedomName(static_cast<int>(equation % 5))) + "\"";
+}
 
 namespace {
 
-std::string EquationText(std::int64_t equation) {
-  return "узел " + std::to_string(equation / 5) + ", степень свободы " + std::to_string(equation % 5) + ".";
-}
-
 [[noreturn]] void Fail(SolveFailure kind, std::int64_t equation) {
-  switch (kind) {
-    case SolveFailure::Singular:
-      throw SolveError(kind, equation, "Система уравнений вырождена: " + EquationText(equation));
-    case SolveFailure::BadLoad:
-      throw SolveError(kind, equation, "Нагрузка не является конечным числом: " + EquationText(equation));
-    case SolveFailure::NonFinite:
-      throw SolveError(kind, equation, "Перемещение не является конечным числом: " + EquationText(equation));
-    case SolveFailure::Dimensions:
-      break;
-  }
-  throw SolveError(kind, equation, "Некорректно выбрана размерность массивов!");
+  if (kind == SolveFailure::Dimensions) throw SolveError(kind, equation, "Некорректно выбрана размерность массивов!");
+  throw SolveError(kind, equation, SolveFailureMessage(kind, EquationNumberText(equation)));
 }
 
 // The checks every elimination makes before it starts. Returns false for an empty

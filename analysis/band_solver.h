@@ -93,10 +93,20 @@ class SolveError : public std::runtime_error {
   SolveFailure Kind;
   std::int64_t Equation;  // -1 when no equation is concerned
   // The knot's Number (from 0, equation div 5) and the degree of freedom
-  // (equation mod 5: u, v, w, slope along Y, slope along X); -1 without an equation.
+  // (equation mod 5: u, v, w, dW/dY, dW/dX, as in model/freedoms.h); -1 without an
+  // equation.
   std::int64_t Knot() const { return Equation < 0 ? -1 : Equation / 5; }
   int Freedom() const { return Equation < 0 ? -1 : static_cast<int>(Equation % 5); }
 };
+
+// The message of a failure at an equation (not Dimensions), the equation's
+// freedom named by `place`: "Система уравнений вырождена: " + place + ".". The
+// solver's own messages name the knot by its number; a program names it by where
+// it is (KnotFreedomText).
+std::string SolveFailureMessage(SolveFailure kind, const std::string& place);
+// An equation as the solver alone can name it: "узел 21, степень свободы
+// \"Угол поворота dW/dX\"".
+std::string EquationNumberText(std::int64_t equation);
 
 // Solves in place, choosing the elimination by the size of the system. The
 // progress bar runs 0 .. n - 1 through the elimination, then 0 .. n through the

@@ -30,8 +30,8 @@ struct TFloatPoint3D {
   SlotPadding PadZ{};
 };
 
-// One byte per restraint, 0 free and 1 fixed: moves along X, Y, Z, then the
-// rotations captioned "relative to Y", "relative to X", "relative to Z".
+// One byte per restraint, 0 free and 1 fixed: moves along X, Y, Z, the slopes
+// dW/dY and dW/dX, the rotation about Z (the names of model/freedoms.h).
 using TFixation = std::array<std::uint8_t, 6>;
 
 // Px, Py, Pz, Mx, My, Mz: 60 bytes in a file.

@@ -9,6 +9,7 @@
 #include "analysis/band_system.h"
 #include "analysis/shell_check.h"
 #include "analysis/stress_recovery.h"
+#include "model/freedoms.h"
 #include "viewer/adaptation.h"
 #include "viewer/knot_values.h"
 
@@ -216,6 +217,15 @@ void AnalysisRun::AddLoadsAndSupports(ProgressObserver& status, long long positi
 
 // ---- the stages ----
 
+std::string AnalysisRun::EquationPlace(std::int64_t equation) const {
+  // Knots carry their list positions as numbers.
+  const std::int64_t knot = equation / 5;
+  const int freedom = static_cast<int>(equation % 5);
+  if (knot < model_.Knots().Count())
+    if (const TEditorKnot* k = model_.Knots().At(static_cast<std::int32_t>(knot))) return KnotFreedomText(*k, freedom);
+  return EquationNumberText(equation);
+}
+
 void AnalysisRun::AssembleAndSolve(ProgressObserver& status, bool restartLoadBar) {
   status.SetStage(kStageStiffness);
   status.Pump();
@@ -229,7 +239,13 @@ void AnalysisRun::AssembleAndSolve(ProgressObserver& status, bool restartLoadBar
 
   status.SetStage(kStageSolve);
   status.Pump();
-  SolveBand(stiffness_, std::span<Extended>(loadVector_), &status);
+  try {
+    SolveBand(stiffness_, std::span<Extended>(loadVector_), &status);
+  } catch (const SolveError& e) {
+    // The solver names a knot by its number, which the user never sees.
+    if (e.Equation < 0) throw;
+    throw SolveError(e.Kind, e.Equation, SolveFailureMessage(e.Kind, EquationPlace(e.Equation)));
+  }
 }
 
 void AnalysisRun::StaticStages(ProgressObserver& status) {
@@ -253,8 +269,8 @@ bool AnalysisRun::CheckResults(std::string& message) const {
   // also holds the knots no shell uses.
   for (std::size_t i = 0; i < loadVector_.size(); ++i) {
     if (!RecoveredValueUsable(loadVector_[i])) {
-      message = "Узел " + std::to_string(i / 5) + ", степень свободы " + std::to_string(i % 5) +
-                ": перемещение не является конечным числом или превышает допустимый диапазон.";
+      message = "Перемещение не является конечным числом или превышает допустимый диапазон: " +
+                EquationPlace(static_cast<std::int64_t>(i)) + ".";
       return false;
     }
   }

@@ -121,6 +121,8 @@ class AnalysisRun {
   bool CheckShells();
   void WarnUnplacedItems();
   bool CheckResults(std::string& message) const;
+  // The knot of an equation by its coordinates, and the freedom by its name.
+  std::string EquationPlace(std::int64_t equation) const;
   void Assemble(BandMatrix& matrix, bool recompute, ProgressObserver& status);
   void AddLoadsAndSupports(ProgressObserver& status, long long position);
 

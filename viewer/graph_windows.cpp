@@ -372,7 +372,15 @@ bool TGraphWindows::ShowDesk(int i) {
   if (i < 0 || i >= Count()) return false;
   const auto at = static_cast<std::size_t>(i);
   if (deskHosts_[at] != nullptr) deskHosts_[at]->ShowDeskCleared(items_[at]->WorkDesk);
+  SetShown(items_[at]->WorkDesk, ShownResult{});  // background and grid show no result
   return true;
+}
+
+void TGraphWindows::SetShown(DeskHandle desk, const ShownResult& shown) {
+  TGraphWindow* view = WindowOfDesk(desk);
+  if (view == nullptr || view->Shown == shown) return;
+  view->Shown = shown;
+  SetDeskStatusText(desk, 1, ShownResultText(shown));
 }
 
 bool TGraphWindows::RepaintView(int i) {

@@ -16,6 +16,7 @@
 
 #include "model/window_record.h"
 #include "viewer/view_codes.h"
+#include "viewer/view_texts.h"
 #include "model/knots.h"
 #include "model/project_file.h"
 #include "model/records.h"
@@ -66,6 +67,7 @@ class TGraphWindow {
   TFloatPoint3D ViewCentre;
   TFloatPoint SavedScale;
   DeskHandle WorkDesk = 0;  // given by the collection
+  ShownResult Shown;        // what the desk's picture shows of the results now
 
   TGrid& Grid() { return View.Grid; }
   const TGrid& Grid() const { return View.Grid; }
@@ -230,6 +232,9 @@ class TGraphWindows {
   void RepaintAll();
   // A panel of a desk's status bar; false for a desk of no view.
   bool SetDeskStatusText(DeskHandle desk, int panel, const std::string& text);
+  // The desk's picture now shows `shown`: the view keeps it and, when it changed,
+  // panel 1 of the desk's status bar names it.
+  void SetShown(DeskHandle desk, const ShownResult& shown);
   // Mouse mode 3 shows cursor 6, 4 cursor 1, any other the default.
   void SetModeCursor(MouseMode mouseMode);
   // Every view is replaced by view 0 from the first stored window.

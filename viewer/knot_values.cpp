@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "model/freedoms.h"
 #include "viewer/adaptation.h"
 
 namespace tavir {
@@ -33,9 +34,10 @@ namespace {
 
 // The two captions of a quantity, by its code: the progress box's and a view's
 // status bar's.
+// The slopes are named as everywhere else (model/freedoms.h).
 struct KindCaptions {
-  const char* Progress;
-  const char* Status;
+  std::string_view Progress;
+  std::string_view Status;
 };
 
 const KindCaptions* CaptionsOf(ResultKind kind) {
@@ -44,10 +46,10 @@ const KindCaptions* CaptionsOf(ResultKind kind) {
       {"Перемещения вдоль оси Y", "Изолинии перемещений вдоль оси Y"},
       {"Перемещения вдоль оси Z", "Изолинии перемещений вдоль оси Z"},
       {"Нормальные напряжения по оси X (Sx)", "Изолинии нормальных напряжений Sx"},
-      {"Нормальные напряжения по оси X (Sy)", "Изолинии нормальных напряжений Sy"},
+      {"Нормальные напряжения по оси Y (Sy)", "Изолинии нормальных напряжений Sy"},
       {"Касательные напряжения (Txy)", "Изолинии касательных напряжений Txy"},
-      {"Угол поворота отн. оси Y", "Изолинии углов поворота отн. оси Y"},
-      {"Угол поворота отн. оси X", "Изолинии углов поворота отн. оси X"},
+      {FreedomName(Freedom::SlopeDY), "Изолинии углов поворота dW/dY"},
+      {FreedomName(Freedom::SlopeDX), "Изолинии углов поворота dW/dX"},
   }};
   const std::uint8_t k = CodeByte(kind);
   return k < kCaptions.size() ? &kCaptions[k] : nullptr;
@@ -57,12 +59,12 @@ const KindCaptions* CaptionsOf(ResultKind kind) {
 
 std::string ProgressCaption(ResultKind kind) {
   const KindCaptions* c = CaptionsOf(kind);
-  return c != nullptr ? c->Progress : std::string();
+  return c != nullptr ? std::string(c->Progress) : std::string();
 }
 
 std::string StatusCaption(ResultKind kind) {
   const KindCaptions* c = CaptionsOf(kind);
-  return c != nullptr ? c->Status : std::string();
+  return c != nullptr ? std::string(c->Status) : std::string();
 }
 
 KnotValuesKey MakeKnotValuesKey(ResultKind kind, std::int32_t layer, Fibre fibre) {

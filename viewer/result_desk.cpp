@@ -26,7 +26,8 @@ void Guarded(DrawFailures& failures, F&& f) {
 
 }  // namespace
 
-void PaintResultView(const TGraphWindow& view, ResultScene& scene, Canvas& canvas, DrawFailures& failures) {
+ShownResult PaintResultView(const TGraphWindow& view, ResultScene& scene, Canvas& canvas, DrawFailures& failures) {
+  ShownResult shown;
   Guarded(failures, [&] { view.ClearView(canvas); });
   switch (view.Kind()) {
     case Projection::YZ:
@@ -39,13 +40,14 @@ void PaintResultView(const TGraphWindow& view, ResultScene& scene, Canvas& canva
     case Projection::XY:
       Guarded(failures, [&] {
         scene.UpdateScreen(view);
-        scene.DrawPlan(canvas, failures);
+        shown = scene.DrawPlan(canvas, failures);
       });
       Guarded(failures, [&] { scene.SectionLine().Draw(canvas, view); });
       break;
     default:
       break;  // a 3-D view shows its background and nothing else
   }
+  return shown;
 }
 
 ResultDesk::ResultDesk(TGraphWindows& windows, DeskHandle desk, ResultScene& scene, ResultDeskClient& client,
@@ -56,7 +58,7 @@ void ResultDesk::Repaint(Canvas& canvas) {
   const TGraphWindow* view = View();
   if (view == nullptr) return;
   DrawFailures failures;
-  PaintResultView(*view, scene_, canvas, failures);
+  windows_.SetShown(desk_, PaintResultView(*view, scene_, canvas, failures));
   if (failures.Count() == 0) {
     reported_.clear();
     return;

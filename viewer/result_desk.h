@@ -21,8 +21,8 @@ class ResultScene {
   // Screen points and visibility of every entity for a plan view.
   virtual void UpdateScreen(const TGraphWindow& view) = 0;
   // The model as the draw flags say, the isolines included (once) when shown.
-  // Items that fail are skipped and collected.
-  virtual void DrawPlan(Canvas& canvas, DrawFailures& failures) = 0;
+  // Items that fail are skipped and collected. Returns the isolines it drew.
+  virtual ShownResult DrawPlan(Canvas& canvas, DrawFailures& failures) = 0;
   // The nodal thickness averages of the section views, when not ready yet.
   virtual void PrepareSection() = 0;
   // The diagrams of the shells the section line cuts.
@@ -33,7 +33,8 @@ class ResultScene {
 // Paints a view: background and grid; then the model and the section line in a
 // plan view, the section diagram in a section view, nothing more in a 3-D view.
 // No exception leaves it: what fails is collected and the picture goes on.
-void PaintResultView(const TGraphWindow& view, ResultScene& scene, Canvas& canvas, DrawFailures& failures);
+// Returns what the picture shows of the results (none but in a plan view).
+ShownResult PaintResultView(const TGraphWindow& view, ResultScene& scene, Canvas& canvas, DrawFailures& failures);
 
 // What the desk asks of the project and the command set.
 class ResultDeskClient {
@@ -65,8 +66,9 @@ class ResultDesk {
   TPoint Anchor() const { return anchor_; }
   TPoint CurrentPoint() const { return current_; }
 
-  // The repaint message: the picture of this desk's view. A failure is reported
-  // once (not again on the following repaints while it stays the same).
+  // The repaint message: the picture of this desk's view, and its status bar
+  // naming what the picture shows. A failure is reported once (not again on the
+  // following repaints while it stays the same).
   void Repaint(Canvas& canvas);
   // The form became active: its view becomes the current one.
   void Activate();

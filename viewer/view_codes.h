@@ -15,8 +15,8 @@ enum class ResultKind : std::uint8_t {
   Sx = 3,    // normal stress along X
   Sy = 4,    // normal stress along Y
   Txy = 5,   // shear stress
-  RotY = 6,  // rotation about Y
-  RotX = 7,  // rotation about X
+  RotY = 6,  // the slope dW/dY (degree of freedom 3)
+  RotX = 7,  // the slope dW/dX (degree of freedom 4)
   None = 8,
 };
 

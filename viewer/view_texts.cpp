@@ -1,14 +1,30 @@
 #include "viewer/view_texts.h"
 
 #include "viewer/knot_values.h"
-#include "viewer/viewer_project.h"
 
 namespace tavir {
 
-std::optional<std::string> IsoStatusPanelText(std::int16_t drawFlags, ResultKind isoKind) {
-  if ((drawFlags & kViewDrawIsolines) == 0) return std::string();
-  if (!IsResultQuantity(isoKind)) return std::nullopt;
-  return StatusCaption(isoKind);
+namespace {
+
+const char* FibreText(Fibre fibre) {
+  switch (fibre) {
+    case Fibre::Upper: return "верхнее волокно";
+    case Fibre::Middle: return "среднее волокно";
+    case Fibre::Lower: return "нижнее волокно";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ShownResultText(const ShownResult& shown) {
+  if (!IsResultQuantity(shown.Kind)) return {};
+  std::string text = StatusCaption(shown.Kind);
+  if (!IsStressKind(shown.Kind)) return text;
+  text += ", ";
+  text += FibreText(shown.Fibre);
+  if (shown.LayerNamed) text += ", слой " + std::to_string(shown.Layer);
+  return text;
 }
 
 }  // namespace tavir

@@ -1,17 +1,29 @@
 #pragma once
-// Texts of the result views that follow from the display state alone: the
-// status-bar panel of the isoline quantity. (The metafile export's file name is
-// MetafileName of view_export.h.)
+// Texts of the result views that follow from what a view draws: the status-bar
+// panel of the result shown. (The metafile export's file name is MetafileName of
+// view_export.h.)
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "viewer/view_codes.h"
 
 namespace tavir {
 
-// Panel 1 of a view's status bar: the caption of the quantity when the isoline
-// flag ($400) is set, empty without it; nullopt (leave the panel) for kind 8 and above.
-std::optional<std::string> IsoStatusPanelText(std::int16_t drawFlags, ResultKind isoKind);
+// What a view's picture shows of the results: the isolines of one quantity (a
+// stress at a layer and fibre), or none. Each view keeps what its last picture
+// showed, so its status bar can never name another view's quantity, nor one
+// chosen since and not drawn there.
+struct ShownResult {
+  ResultKind Kind = ResultKind::None;
+  std::int32_t Layer = -1;           // stresses: the layer drawn
+  tavir::Fibre Fibre = Fibre::Upper;  // stresses: the fibre drawn
+  bool LayerNamed = false;           // stresses: the shells have more than one layer
+  bool operator==(const ShownResult&) const = default;
+};
+
+// Panel 1 of a view's status bar: the caption of the quantity; for a stress also
+// its fibre and, where the shells have more than one layer, the layer ("Изолинии
+// нормальных напряжений Sx, верхнее волокно, слой 2"); empty when nothing is shown.
+std::string ShownResultText(const ShownResult& shown);
 
 }  // namespace tavir

@@ -85,8 +85,9 @@ inline constexpr ViewerCommand kRows[] = {
     {"Ac_IsoLineUx", "Изолинии перемещений вдоль оси Х", "", "Ux", &H::Ac_IsoLineUxExecute, kPlain},
     {"Ac_IsoLineVy", "Изолинии перемещений вдоль оси Y", "", "Vy", &H::Ac_IsoLineVyExecute, kPlain},
     {"Ac_IsoLineWz", "Изолинии перемещений вдоль оси Z", "", "Wz", &H::Ac_IsoLineWzExecute, kPlain},
-    {"Ac_IsoLineRx", "Изолинии углов поворота относительно оси Y", "", "Rx", &H::Ac_IsoLineRxExecute, kPlain},
-    {"Ac_IsoLineRy", "Изолинии углов поворота относительно оси X", "", "Ry", &H::Ac_IsoLineRyExecute, kPlain},
+    // The slopes by what they are (model/freedoms.h): Rx is ∂w/∂y, Ry is ∂w/∂x.
+    {"Ac_IsoLineRx", "Изолинии углов поворота dW/dY", "", "dW/dY", &H::Ac_IsoLineRxExecute, kPlain},
+    {"Ac_IsoLineRy", "Изолинии углов поворота dW/dX", "", "dW/dX", &H::Ac_IsoLineRyExecute, kPlain},
     {"Ac_IsoLineSx", "Изолинии нормальных напряжений Sx", "", "Sx", &H::Ac_IsoLineSxExecute, kPlain},
     {"Ac_IsoLineSy", "Изолинии нормальных напряжений Sy", "", "Sy", &H::Ac_IsoLineSyExecute, kPlain},
     {"Ac_IsoLineTxy", "Изолинии касательных напряжений Txy", "", "Txy", &H::Ac_IsoLineTxyExecute, kPlain},

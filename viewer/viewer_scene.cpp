@@ -56,15 +56,18 @@ void ViewerScene::UpdateScreen(const TGraphWindow& view) {
   model.DispForces().UpdateVisible();
 }
 
-void ViewerScene::DrawPlan(Canvas& canvas, DrawFailures& failures) {
+ShownResult ViewerScene::DrawPlan(Canvas& canvas, DrawFailures& failures) {
   const std::int16_t flags = project_.DrawFlags();
   DrawPlanItems(project_.Model(), canvas, flags, project_.Layer(), project_.ColorCount());
-  if ((flags & kViewDrawIsolines) == 0 || !project_.IsoVisible()) return;
-  if (!project_.EnsureIsoValues()) return;
-  // Displacements and slopes are kept under no material whatever layer the
-  // stress commands chose last; only stresses are drawn by the layer's material.
-  const std::int32_t layer = IsStressKind(project_.IsoKind()) ? project_.Layer() : -1;
+  if ((flags & kViewDrawIsolines) == 0 || !project_.IsoVisible()) return {};
+  if (!project_.EnsureIsoValues() || !project_.PreparedKey()) return {};
+  // What the values were prepared for is what is drawn. Displacements and slopes
+  // are kept under no material whatever layer the stress commands chose last;
+  // only stresses are drawn by the layer's material.
+  const KnotValuesKey key = *project_.PreparedKey();
+  const std::int32_t layer = IsStressKind(key.Kind) ? key.Layer : -1;
   DrawIsoLines(canvas, ResultShells(project_.Elements().Items()), project_.IsoParams(), layer, failures);
+  return ShownResult{key.Kind, key.Layer, key.Fibre, IsStressKind(key.Kind) && project_.MaxLayerCount() > 1};
 }
 
 void ViewerScene::PrepareSection() { project_.AverageKnotThickness(); }
@@ -90,8 +93,7 @@ void ViewerScene::EnterViewMode() {
 }
 
 void ViewerScene::UpdateStatusCaption(const TGraphWindow& view) {
-  if (const auto text = IsoStatusPanelText(project_.DrawFlags(), project_.IsoKind()))
-    windows_.SetDeskStatusText(view.WorkDesk, 1, *text);
+  windows_.SetDeskStatusText(view.WorkDesk, 1, ShownResultText(view.Shown));
 }
 
 void ViewerScene::ViewActivated(const TGraphWindow& view) {

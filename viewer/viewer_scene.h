@@ -39,7 +39,7 @@ class ViewerScene : public ResultScene, public ResultDeskClient {
 
   // ResultScene
   void UpdateScreen(const TGraphWindow& view) override;
-  void DrawPlan(Canvas& canvas, DrawFailures& failures) override;
+  ShownResult DrawPlan(Canvas& canvas, DrawFailures& failures) override;
   void PrepareSection() override;
   void DrawSection(const TGraphWindow& view, Canvas& canvas, DrawFailures& failures) override;
   const TSectionLine_2D& SectionLine() const override { return Line; }
@@ -50,11 +50,11 @@ class ViewerScene : public ResultScene, public ResultDeskClient {
   Extended DefaultScale() const override { return project_.DefaultScale(); }
   TSectionLine_2D& SectionLine() override { return Line; }
   int CreateSectionWindow(const TGraphWindow& plan) override;
-  // Panel 1 of the view's status bar shows the isoline quantity (emptied without
-  // the isoline flag, left alone for kind 8) and the grid commands follow the
-  // view's grid (through the project's hooks).
+  // Panel 1 of the view's status bar names what the view's picture shows (not
+  // what was chosen since) and the grid commands follow the view's grid (through
+  // the project's hooks).
   void ViewActivated(const TGraphWindow& view) override;
-  // The status caption alone (after the isoline quantity changed).
+  // The status caption alone.
   void UpdateStatusCaption(const TGraphWindow& view);
 
  private:

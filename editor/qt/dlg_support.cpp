@@ -7,7 +7,9 @@
 
 #include "editor/support_dialog_rules.h"
 #include "editor/qt/form_parts.h"
+#include "model/freedoms.h"
 #include "platform/qt/dialog_runner.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/window_place.h"
 
 namespace tavir {
@@ -15,9 +17,13 @@ namespace tavir {
 namespace {
 
 constexpr std::array<const char*, 6> kRestNames{"ChBox_X", "ChBox_Y", "ChBox_Z", "ChBox_dX", "ChBox_dY", "ChBox_dZ"};
-constexpr std::array<const char*, 6> kRestCaptions{"Перемещение по X",     "Перемещение по Y",
-                                                   "Перемещение по Z",     "Угол поворота отн. Y",
-                                                   "Угол поворота отн. X", "Угол поворота отн. Z"};
+// The rotations by the names the analysis program gives the same freedoms.
+constexpr std::array<std::string_view, 6> kRestCaptions{"Перемещение по X",
+                                                        "Перемещение по Y",
+                                                        "Перемещение по Z",
+                                                        FreedomName(Freedom::SlopeDY),
+                                                        FreedomName(Freedom::SlopeDX),
+                                                        FreedomName(Freedom::TurnZ)};
 constexpr std::array<const char*, 6> kForceBoxes{"FloatEdit_Px", "FloatEdit_Py", "FloatEdit_Pz",
                                                  "FloatEdit_Mx", "FloatEdit_My", "FloatEdit_Mz"};
 constexpr std::array<const char*, 6> kForceLabelNames{"Lbl_Px", "Lbl_Py", "Lbl_Pz", "Lbl_Mx", "Lbl_My", "Lbl_Mz"};
@@ -64,7 +70,7 @@ TSuppForm::TSuppForm(QWidget* parent) : QDialog(parent) {
   Label_Title->setObjectName(QStringLiteral("Label_Title"));
   left->addWidget(Label_Title);
   for (std::size_t i = 0; i < 6; ++i) {
-    Boxes[i] = new QCheckBox(QString::fromUtf8(kRestCaptions[i]), this);
+    Boxes[i] = new QCheckBox(ToQString(kRestCaptions[i]), this);
     Boxes[i]->setObjectName(QString::fromLatin1(kRestNames[i]));
     left->addWidget(Boxes[i]);
   }

@@ -15,6 +15,14 @@
 namespace tavir {
 namespace {
 
+// The solver names an equation by its knot's number and the freedom's name.
+std::string SingularText(std::int64_t equation) {
+  static const char* const kNames[] = {"Перемещение вдоль оси X", "Перемещение вдоль оси Y", "Перемещение вдоль оси Z",
+                                       "Угол поворота dW/dY", "Угол поворота dW/dX"};
+  return "Система уравнений вырождена: узел " + std::to_string(equation / 5) + ", степень свободы \"" +
+         kNames[equation % 5] + "\".";
+}
+
 using Dense = std::vector<std::vector<Extended>>;
 
 // A symmetric positive definite band: random off-diagonal entries, a dominant
@@ -175,8 +183,7 @@ TEST_P(SolverKinds, SingularSystemsNameTheKnotAndFreedom) {
       EXPECT_EQ(e.Equation, static_cast<std::int64_t>(c.eq));
       EXPECT_EQ(e.Knot(), static_cast<std::int64_t>(c.eq / 5));
       EXPECT_EQ(e.Freedom(), static_cast<int>(c.eq % 5));
-      EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел " + std::to_string(c.eq / 5) +
-                                           ", степень свободы " + std::to_string(c.eq % 5) + ".");
+      EXPECT_EQ(std::string(e.what()), SingularText(static_cast<std::int64_t>(c.eq)));
     }
   }
 }
@@ -200,7 +207,7 @@ TEST_P(SolverKinds, MechanismIsFoundByItsNegligiblePivot) {
   } catch (const SolveError& e) {
     EXPECT_EQ(e.Kind, SolveFailure::Singular);
     EXPECT_EQ(e.Equation, static_cast<std::int64_t>(n - 1));
-    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 7, степень свободы 4.");
+    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 7, степень свободы \"Угол поворота dW/dX\".");
   }
 }
 
@@ -213,7 +220,7 @@ TEST_P(SolverKinds, BadLoadsAndDimensions) {
     ADD_FAILURE();
   } catch (const SolveError& e) {
     EXPECT_EQ(e.Kind, SolveFailure::BadLoad);
-    EXPECT_EQ(std::string(e.what()), "Нагрузка не является конечным числом: узел 1, степень свободы 1.");
+    EXPECT_EQ(std::string(e.what()), "Нагрузка не является конечным числом: узел 1, степень свободы \"Перемещение вдоль оси Y\".");
   }
   std::vector<Extended> shortVector(11, 1);
   EXPECT_THROW(RunSolver(GetParam(), k, shortVector), SolveError);
@@ -421,10 +428,6 @@ TEST(SingularModels, HingedPlateOfThousandsOfEquationsIsStillAMechanism) {
 
 // ---- the criterion on model families (tests/analysis/solver_families.h) ----------
 
-std::string SingularText(std::int64_t equation) {
-  return "Система уравнений вырождена: узел " + std::to_string(equation / 5) + ", степень свободы " +
-         std::to_string(equation % 5) + ".";
-}
 
 TEST(SingularModels, SlenderClampedStripsSolveToBeamTheory) {
   // Their smallest pivot ratio falls as N^-3 (7.5e-13 × K(i, i) at 10 000
@@ -554,7 +557,7 @@ TEST(SingularModels, KnotWithoutShellIsNamed) {
     SolveBand(k, f);
     ADD_FAILURE();
   } catch (const SolveError& e) {
-    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 49, степень свободы 0.");
+    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 49, степень свободы \"Перемещение вдоль оси X\".");
   }
   // Held in every freedom it is harmless.
   BandMatrix k2(k0.Size() + 5, k0.BandWidth());

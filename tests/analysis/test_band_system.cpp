@@ -324,7 +324,7 @@ TEST(ModelSystem, KnotOnlyAPlateUsesMakesTheSystemSingular) {
     SolveBand(k, f);
     ADD_FAILURE();
   } catch (const SolveError& e) {
-    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 6, степень свободы 0.");
+    EXPECT_EQ(std::string(e.what()), "Система уравнений вырождена: узел 6, степень свободы \"Перемещение вдоль оси X\".");
   }
   // With the plate's own knots held the shells alone carry the load.
   SmallModel held;

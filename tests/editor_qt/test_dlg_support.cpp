@@ -26,7 +26,11 @@ TEST(SupportDialog, ShowsTheRestraintsAndGivesThemBackOnOk) {
   const char* names[] = {"ChBox_X", "ChBox_Y", "ChBox_Z", "ChBox_dX", "ChBox_dY", "ChBox_dZ"};
   const bool checked[] = {true, true, true, false, false, false};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Find<QCheckBox>(form, names[i])->isChecked(), checked[i]) << names[i];
-  EXPECT_EQ(Find<QCheckBox>(form, "ChBox_dX")->text(), "Угол поворота отн. Y");
+  // The boxes name the freedoms as the analysis program does: byte 4 holds the
+  // slope dW/dY, byte 5 the slope dW/dX.
+  const char* captions[] = {"Перемещение по X",    "Перемещение по Y",    "Перемещение по Z",
+                            "Угол поворота dW/dY", "Угол поворота dW/dX", "Угол поворота отн. Z"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Find<QCheckBox>(form, names[i])->text(), captions[i]) << names[i];
   EXPECT_FALSE(Find<QCheckBox>(form, "ChBox_dZ")->isEnabled());
   EXPECT_EQ(Find<RadioGroup>(form, "RGroup_Direction")->ItemIndex(), 1);
   EXPECT_EQ(Find<RadioGroup>(form, "RGroup_Direction")->Columns(), 2);

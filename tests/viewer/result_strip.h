@@ -83,12 +83,13 @@ class StripScene : public ResultScene {
     }
     for (auto& s : strip_.Shells) s->UpdateVisible();
   }
-  void DrawPlan(Canvas& canvas, DrawFailures& failures) override {
+  ShownResult DrawPlan(Canvas& canvas, DrawFailures& failures) override {
     ++PlanCount;
     for (auto& s : strip_.Shells) s->Draw(canvas, -1);
     TIsoLabelsList labels;
     for (Extended level : Levels) DrawIsoLevel(canvas, strip_.ConstShells(), level, true, -1, labels, failures);
     labels.DrawLabels(canvas);
+    return Levels.empty() ? ShownResult{} : ShownResult{ResultKind::Wz};
   }
   void PrepareSection() override {
     Thickness.clear();

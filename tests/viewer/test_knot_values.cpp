@@ -2,6 +2,7 @@
 // thickness store, and the view texts.
 #include <gtest/gtest.h>
 
+#include "model/freedoms.h"
 #include "viewer/view_texts.h"
 #include "viewer_fixture.h"
 #include "fakes/scripted_messages.h"
@@ -294,17 +295,47 @@ TEST(KnotValues, NoValuesWithoutASolve) {
 }
 
 TEST(ViewTexts, CaptionsOfTheQuantities) {
-  EXPECT_EQ(ProgressCaption(ResultKind::Sy), "Нормальные напряжения по оси X (Sy)");
-  EXPECT_EQ(ProgressCaption(ResultKind::RotY), "Угол поворота отн. оси Y");
-  EXPECT_EQ(StatusCaption(ResultKind::Wz), "Изолинии перемещений вдоль оси Z");
-  EXPECT_EQ(StatusCaption(ResultKind::RotX), "Изолинии углов поворота отн. оси X");
+  // Sy is the stress along Y; the slopes are named by what they are: kind 6 is
+  // degree of freedom 3, ∂w/∂y, and kind 7 is degree of freedom 4, ∂w/∂x.
+  struct Case {
+    ResultKind Kind;
+    const char* Progress;
+    const char* Status;
+  };
+  const Case cases[] = {
+      {ResultKind::Ux, "Перемещения вдоль оси X", "Изолинии перемещений вдоль оси X"},
+      {ResultKind::Vy, "Перемещения вдоль оси Y", "Изолинии перемещений вдоль оси Y"},
+      {ResultKind::Wz, "Перемещения вдоль оси Z", "Изолинии перемещений вдоль оси Z"},
+      {ResultKind::Sx, "Нормальные напряжения по оси X (Sx)", "Изолинии нормальных напряжений Sx"},
+      {ResultKind::Sy, "Нормальные напряжения по оси Y (Sy)", "Изолинии нормальных напряжений Sy"},
+      {ResultKind::Txy, "Касательные напряжения (Txy)", "Изолинии касательных напряжений Txy"},
+      {ResultKind::RotY, "Угол поворота dW/dY", "Изолинии углов поворота dW/dY"},
+      {ResultKind::RotX, "Угол поворота dW/dX", "Изолинии углов поворота dW/dX"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressCaption(c.Kind), c.Progress) << int(CodeByte(c.Kind));
+    EXPECT_EQ(StatusCaption(c.Kind), c.Status) << int(CodeByte(c.Kind));
+  }
+  EXPECT_EQ(FreedomOfKind(ResultKind::RotY), 3);
+  EXPECT_EQ(FreedomOfKind(ResultKind::RotX), 4);
+  EXPECT_EQ(ProgressCaption(ResultKind::RotX), FreedomName(Freedom::SlopeDX));
   EXPECT_EQ(ProgressCaption(ResultKind::None), "");
-  EXPECT_EQ(IsoStatusPanelText(0x440C, ResultKind::Txy), std::optional<std::string>("Изолинии касательных напряжений Txy"));
-  EXPECT_EQ(IsoStatusPanelText(0x000C, ResultKind::Txy), std::optional<std::string>(""));
-  EXPECT_EQ(IsoStatusPanelText(0x0400, ResultKind::None), std::nullopt);
   const std::vector<std::pair<std::uint8_t, std::uint8_t>> states = {{0, 1}, {1, 2}, {2, 3}, {3, 6},
                                                                     {4, 7}, {5, 8}, {6, 4}, {7, 5}, {8, 0}};
   for (auto [kind, state] : states) EXPECT_EQ(DataStateOfKind(CodeOfByte<ResultKind>(kind)), state) << int(kind);
+}
+
+TEST(ViewTexts, TheStatusNamesTheFibreOfAStressAndTheLayerWhereThereAreSeveral) {
+  const std::pair<ShownResult, const char*> cases[] = {
+      {ShownResult{}, ""},
+      {ShownResult{ResultKind::Wz}, "Изолинии перемещений вдоль оси Z"},
+      {ShownResult{ResultKind::RotX}, "Изолинии углов поворота dW/dX"},
+      {ShownResult{ResultKind::Sx, 2, Fibre::Upper, true}, "Изолинии нормальных напряжений Sx, верхнее волокно, слой 2"},
+      {ShownResult{ResultKind::Sy, 0, Fibre::Middle, false}, "Изолинии нормальных напряжений Sy, среднее волокно"},
+      {ShownResult{ResultKind::Txy, 0, Fibre::Lower, true}, "Изолинии касательных напряжений Txy, нижнее волокно, слой 0"},
+      {ShownResult{ResultKind::None, 1, Fibre::Lower, true}, ""},
+  };
+  for (const auto& [shown, text] : cases) EXPECT_EQ(ShownResultText(shown), text);
 }
 
 }  // namespace

@@ -138,9 +138,9 @@ TEST_F(Desk, RepaintByViewKind) {
 struct ThrowingScene : StripScene {
   using StripScene::StripScene;
   bool Throw = true;
-  void DrawPlan(Canvas& canvas, DrawFailures& failures) override {
+  ShownResult DrawPlan(Canvas& canvas, DrawFailures& failures) override {
     if (Throw) throw std::runtime_error("Сбой рисования");
-    StripScene::DrawPlan(canvas, failures);
+    return StripScene::DrawPlan(canvas, failures);
   }
 };
 

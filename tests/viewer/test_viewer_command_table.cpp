@@ -94,7 +94,7 @@ TEST(ViewerCommandTable, ShortButtonTextsWhereTheCaptionIsLong) {
   };
   const Case cases[] = {
       {"Ac_IsoLineUx", "Ux"},           {"Ac_IsoLineVy", "Vy"},         {"Ac_IsoLineWz", "Wz"},
-      {"Ac_IsoLineRx", "Rx"},           {"Ac_IsoLineRy", "Ry"},         {"Ac_IsoLineSx", "Sx"},
+      {"Ac_IsoLineRx", "dW/dY"},        {"Ac_IsoLineRy", "dW/dX"},         {"Ac_IsoLineSx", "Sx"},
       {"Ac_IsoLineSy", "Sy"},           {"Ac_IsoLineTxy", "Txy"},       {"AcService_Section", "Сечение"},
       {"AcService_Create3D", "3-D"},    {"acViewZoomIn", "+"},          {"acViewZoomOut", "-"},
       {"acViewActual", "1:1"},          {"acViewScale", "Масштаб"},     {"AcSolve_StaticCalculate", "Расчет"},

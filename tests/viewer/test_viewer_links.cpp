@@ -73,7 +73,7 @@ TEST_F(Linked, ComputationsRepaintEveryDesk) {
   EXPECT_EQ(desks.Log, (std::vector<std::string>{"repaint 1", "repaint 2"}));
 }
 
-TEST_F(Linked, ActivatingADeskSetsItsStatusCaptionAndTheGridChecks) {
+TEST_F(Linked, ActivatingADeskNamesWhatItsPictureShowsAndSetsTheGridChecks) {
   ASSERT_TRUE(project.LoadProjectBytes(ExampleBytes("plate_clamped.tps"), "p.tps"));
   windows.AddWindow(FloatPoint3D(0, 0, 0), 0xFFFFFF, Projection::XY, FloatPoint(0.1L, 0.1L), FloatPoint3D(1, 1, 0));
   windows.Items(0).Grid().Style = 2;
@@ -82,6 +82,7 @@ TEST_F(Linked, ActivatingADeskSetsItsStatusCaptionAndTheGridChecks) {
   ResultDesk desk0(windows, windows.Items(0).WorkDesk, scene, scene, surface, messages);
   ResultDesk desk1(windows, windows.Items(1).WorkDesk, scene, scene, surface, messages);
 
+  // A quantity chosen (here without results) is not what the pictures show.
   project.SetIsoKind(ResultKind::Wz);
   project.SetDrawFlags(static_cast<std::int16_t>(kViewDrawDefault | kViewDrawIsolines));
   desks.Log.clear();
@@ -89,22 +90,28 @@ TEST_F(Linked, ActivatingADeskSetsItsStatusCaptionAndTheGridChecks) {
   EXPECT_EQ(windows.Current(), 0);
   const std::string d0 = std::to_string(windows.Items(0).WorkDesk);
   const std::string d1 = std::to_string(windows.Items(1).WorkDesk);
-  EXPECT_EQ(desks.Log, std::vector<std::string>{"status " + d0 + " 1 Изолинии перемещений вдоль оси Z"});
+  EXPECT_EQ(desks.Log, std::vector<std::string>{"status " + d0 + " 1 "});
   ASSERT_EQ(hooks.Grids.size(), 1u);
   EXPECT_EQ(hooks.Grids[0], (GridActionFlags{true, true, std::array<bool, 4>{false, false, true, false}}));
 
-  // Without the isoline flag the panel is emptied; quantity 8 leaves it alone.
-  project.SetDrawFlags(kViewDrawDefault);
+  // Each desk names its own picture.
+  RecordingStatus status;
+  ASSERT_TRUE(project.StaticCalculate(status));
+  ASSERT_TRUE(project.PrepareIsoLines(-1, Fibre::Upper, nullptr));
+  RecordingCanvas canvas;
   desks.Log.clear();
+  desk0.Repaint(canvas);
+  EXPECT_EQ(desks.Log, std::vector<std::string>{"status " + d0 + " 1 Изолинии перемещений вдоль оси Z"});
+  desks.Log.clear();
+  desk0.Repaint(canvas);
+  EXPECT_TRUE(desks.Log.empty()) << "the same picture again: the panel stays";
   desk1.Activate();
   EXPECT_EQ(windows.Current(), 1);
   EXPECT_EQ(desks.Log, std::vector<std::string>{"status " + d1 + " 1 "});
   EXPECT_EQ(hooks.Grids.back(), (GridActionFlags{true, false, std::array<bool, 4>{false, false, false, true}}));
-  project.SetDrawFlags(static_cast<std::int16_t>(kViewDrawDefault | kViewDrawIsolines));
-  project.SetIsoKind(ResultKind::None);
   desks.Log.clear();
   desk0.Activate();
-  EXPECT_TRUE(desks.Log.empty());
+  EXPECT_EQ(desks.Log, std::vector<std::string>{"status " + d0 + " 1 Изолинии перемещений вдоль оси Z"});
   EXPECT_EQ(hooks.Grids.size(), 3u);
 }
 

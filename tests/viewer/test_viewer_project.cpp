@@ -227,8 +227,12 @@ TEST(ViewerProjectStatic, FailedSolveReportsTheKnotAndLeavesNoResults) {
   ASSERT_EQ(v.Messages.Shown.size(), 1u);
   EXPECT_EQ(v.Messages.Shown[0].Kind, MsgKind::Error);
   EXPECT_EQ(v.Messages.Shown[0].Caption, "Ошибка");
-  // The free plate's rigid membrane motion shows at the last pivots.
-  EXPECT_EQ(v.Messages.Shown[0].Text, "Система уравнений вырождена: узел 23, степень свободы 1.");
+  // The free plate's rigid membrane motion shows at the last pivots: knot 23, the
+  // move along Y, named where it is (the programs show no knot numbers).
+  ASSERT_EQ(v.Project.Knots().At(23)->X, 1.5L);
+  ASSERT_EQ(v.Project.Knots().At(23)->Y, 2);
+  EXPECT_EQ(v.Messages.Shown[0].Text,
+            "Система уравнений вырождена: узел (X = 1.5; Y = 2), степень свободы \"Перемещение вдоль оси Y\".");
   EXPECT_FALSE(v.Project.HasResults());
   EXPECT_FALSE(v.Project.IsoVisible());
   EXPECT_FALSE(v.Project.PreparedKey().has_value());

@@ -56,7 +56,8 @@ TEST_P(EndToEnd, OpenAnalyseIsolinesExport) {
   IsolinesWz();
   EXPECT_EQ(dialogs.Count("IsoParams_Form"), 1);
   EXPECT_TRUE(form.Project().IsoVisible());
-  EXPECT_EQ(Desk(0)->StatusText(1).toStdString(), "");  // until the desk is activated
+  // Named with the picture, before the desk is activated again.
+  EXPECT_EQ(Desk(0)->StatusText(1).toStdString(), "Изолинии перемещений вдоль оси Z");
   const QImage picture = Desk(0)->Picture();
   int isolinePixels = 0;
   for (int y = 0; y < picture.height(); ++y)
@@ -173,8 +174,15 @@ TEST_F(CalcFixture, ModelWithoutSupportsNamesKnotAndFreedom) {
   Static();
   ASSERT_EQ(Errors(), 1);
   const std::string text = msgs.Shown.back().Text;
-  EXPECT_NE(text.find("узел "), std::string::npos) << text;
-  EXPECT_NE(text.find("степень свободы"), std::string::npos) << text;
+  // The knot by where it is (the program shows no knot numbers), the freedom by its name.
+  EXPECT_EQ(text.rfind("Система уравнений вырождена: узел (X = ", 0), 0u) << text;
+  for (char digit = '0'; digit <= '9'; ++digit)
+    EXPECT_EQ(text.find(std::string("узел ") + digit), std::string::npos) << text;
+  bool named = false;
+  for (const char* name : {"Перемещение вдоль оси X", "Перемещение вдоль оси Y", "Перемещение вдоль оси Z",
+                           "Угол поворота dW/dY", "Угол поворота dW/dX"})
+    named = named || text.find(std::string("степень свободы \"") + name + "\".") != std::string::npos;
+  EXPECT_TRUE(named) << text;
   EXPECT_FALSE(form.Project().HasResults());
   EXPECT_EQ(VisibleStatusForm(), nullptr);
   IsolinesWz();
@@ -319,7 +327,7 @@ TEST_F(CalcFixture, ARepaintFailureIsShownAfterThePaintEvent) {
       throw std::runtime_error("сбой рисования " + std::to_string(++failures));
     }
     int failures = 0;
-    void DrawPlan(Canvas&, DrawFailures&) override {}
+    ShownResult DrawPlan(Canvas&, DrawFailures&) override { return {}; }
     void PrepareSection() override {}
     void DrawSection(const TGraphWindow&, Canvas&, DrawFailures&) override {}
     const TSectionLine_2D& SectionLine() const override { return line; }

@@ -68,8 +68,8 @@ const char* IsoTitleText(ResultKind kind) {
     case ResultKind::Sx: return "Изолинии: нормальные напряжения Sx";
     case ResultKind::Sy: return "Изолинии: нормальные напряжения Sy";
     case ResultKind::Txy: return "Изолинии: касательные напряжения Txy";
-    case ResultKind::RotY: return "Изолинии: угол поворота отн. оси Y";
-    case ResultKind::RotX: return "Изолинии: угол поворота отн. оси X";
+    case ResultKind::RotY: return "Изолинии: угол поворота dW/dY";
+    case ResultKind::RotX: return "Изолинии: угол поворота dW/dX";
     default: return "Изолинии: перемещения вдоль оси X";
   }
 }
