@@ -32,11 +32,12 @@ class ProgressBoxOpener {
   virtual std::unique_ptr<ProgressObserver> OpenProgressBox() = 0;
 };
 
-// The isoline dialog: edits the record; true for OK.
+// The isoline dialog: edits the record; true for OK. uniformValue: the value of a
+// uniform field (UniformFieldValue), which the dialog names; nullopt when it varies.
 class IsoParamsDialog {
  public:
   virtual ~IsoParamsDialog() = default;
-  virtual bool Execute(TIsoParamsRec& params) = 0;
+  virtual bool Execute(TIsoParamsRec& params, std::optional<Extended> uniformValue) = 0;
 };
 
 // The box of a new section view (kind 2, white, scale 0.01).
@@ -108,6 +109,10 @@ class PreparedValues {
   const std::optional<KnotValuesKey>& PreparedKey() const { return preparedKey_; }
   // The quantity code of the prepared isoline levels (0 none).
   std::uint8_t DataState() const { return dataState_; }
+  // The value of the prepared field when it is uniform (UniformFieldValue against
+  // the largest value of its kind in the model); nullopt when it varies or nothing
+  // is prepared.
+  const std::optional<Extended>& UniformValue() const { return uniform_; }
 
   // Nodal thickness averages of the section views, in their own store.
   void AverageKnotThickness(ProgressObserver* progress = nullptr);
@@ -129,6 +134,7 @@ class PreparedValues {
   ProgressBoxOpener* boxes_ = nullptr;
   std::uint8_t dataState_ = kDataNone;
   std::optional<KnotValuesKey> preparedKey_;  // what the knots' values hold
+  std::optional<Extended> uniform_;            // the value of those values when uniform
   std::optional<KnotValuesKey> levelsKey_;    // what the isoline levels were defaulted for
   KnotThicknessStore thickness_;
 };

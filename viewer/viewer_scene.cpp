@@ -61,6 +61,9 @@ void ViewerScene::DrawPlan(Canvas& canvas, DrawFailures& failures) {
   DrawPlanItems(project_.Model(), canvas, flags, project_.Layer(), project_.ColorCount());
   if ((flags & kViewDrawIsolines) == 0 || !project_.IsoVisible()) return;
   if (!project_.EnsureIsoValues()) return;
+  // A field that differs only by round-off has no isolines: they would draw the
+  // round-off as gradients. The status bar and the isoline dialog give its value.
+  if (project_.UniformIsoValue()) return;
   // Displacements and slopes are kept under no material whatever layer the
   // stress commands chose last; only stresses are drawn by the layer's material.
   const std::int32_t layer = IsStressKind(project_.IsoKind()) ? project_.Layer() : -1;
@@ -90,7 +93,8 @@ void ViewerScene::EnterViewMode() {
 }
 
 void ViewerScene::UpdateStatusCaption(const TGraphWindow& view) {
-  if (const auto text = IsoStatusPanelText(project_.DrawFlags(), project_.IsoKind()))
+  const std::optional<Extended> uniform = project_.IsoVisible() ? project_.UniformIsoValue() : std::nullopt;
+  if (const auto text = IsoStatusPanelText(project_.DrawFlags(), project_.IsoKind(), uniform))
     windows_.SetDeskStatusText(view.WorkDesk, 1, *text);
 }
 
