@@ -110,6 +110,7 @@ struct FieldCase {
   ResultKind Kind;
   Fibre Position;
   std::optional<Extended> Uniform;  // nullopt: the field varies
+  friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class Fields : public ::testing::TestWithParam<FieldCase> {};
