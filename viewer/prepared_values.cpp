@@ -48,7 +48,10 @@ bool PreparedValues::PrepareIsoLines(std::int32_t layer, Fibre fibre, IsoParamsD
     const int freedom = FreedomOfKind(kind);
     const ValueBounds range = freedom >= 0 ? FreedomValueRange(model_.Knots(), run_.LoadVector(), freedom)
                                            : KnotValueRange(model_.Knots());
-    display_.IsoParams = DefaultIsoParams(kind, range.Min, range.Max);
+    // A uniform field's range is its round-off: the dialog shows its value alone,
+    // with a step of 0.
+    display_.IsoParams = uniform_ ? DefaultIsoParams(kind, *uniform_, *uniform_)
+                                  : DefaultIsoParams(kind, range.Min, range.Max);
     levelsKey_ = key;
     dataState_ = DataStateOfKind(kind);
   }

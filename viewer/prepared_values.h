@@ -96,10 +96,11 @@ class PreparedValues {
   bool PrepareKnotValues(ResultKind kind, std::int32_t layer, Fibre fibre, ProgressObserver* progress = nullptr);
   // The isoline command: values for the shown quantity at the layer and fibre
   // when they are not the prepared ones; the levels take the defaults of their
-  // range when they were not set for these values. Without a dialog the isolines
-  // are shown, else the dialog decides. Sets the isoline draw flag; for a stress
-  // quantity the layer and fibre become the shown ones. False when nothing was
-  // done (no results, kind 8).
+  // range when they were not set for these values (of the value alone for a
+  // uniform field: step 0), and the dialog is told the uniform value. Without a
+  // dialog the isolines are shown, else the dialog decides. Sets the isoline draw
+  // flag; for a stress quantity the layer and fibre become the shown ones. False
+  // when nothing was done (no results, kind 8).
   bool PrepareIsoLines(std::int32_t layer, Fibre fibre, IsoParamsDialog* dialog, ProgressObserver* progress = nullptr);
   // Before isolines are drawn: prepares silently when the prepared values are not
   // those of the shown quantity, layer and fibre. True when values for them are ready.

@@ -124,11 +124,17 @@ TEST_P(Fields, UniformFieldsHaveNoIsolinesAndVaryingOnesDrawAsBefore) {
   ASSERT_EQ(m.dialog.Uniform.size(), 1u);
   const std::optional<Extended> uniform = m.project.UniformIsoValue();
   EXPECT_EQ(m.dialog.Uniform[0], uniform) << "the dialog is told what the view shows";
-  // The levels are the defaults of the field's range either way.
+  // The levels are the defaults of the field's range; a uniform field's range is
+  // its value alone, with a step of 0 (not the step of its round-off).
   const ValueBounds range = IsFreedomKind(c.Kind)
                                 ? FreedomValueRange(m.project.Knots(), m.project.LoadVector(), FreedomOfKind(c.Kind))
                                 : m.project.ValueRange();
-  EXPECT_EQ(m.project.IsoParams(), DefaultIsoParams(c.Kind, range.Min, range.Max));
+  if (uniform) {
+    EXPECT_EQ(m.project.IsoParams(), DefaultIsoParams(c.Kind, *uniform, *uniform));
+    EXPECT_EQ(m.project.IsoParams().Step, 0);
+  } else {
+    EXPECT_EQ(m.project.IsoParams(), DefaultIsoParams(c.Kind, range.Min, range.Max));
+  }
 
   const std::vector<CanvasCall> shown = m.Picture();
   m.project.SetIsoVisible(false);

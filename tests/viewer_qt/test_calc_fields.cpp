@@ -4,6 +4,7 @@
 
 #include "calc_fixture.h"
 #include "platform/numtext.h"
+#include "platform/qt/float_edit.h"
 #include "platform/qt/radio_group.h"
 #include "platform/qt/window_place.h"
 #include "viewer/example_models.h"
@@ -49,11 +50,15 @@ TEST_F(Fields, AUniformStressIsNamedAndDrawsNoIsolines) {
       d.findChild<RadioGroup*>("RadioGrp_StressPos")->SetItemIndex(fibre);
     });
     std::optional<QString> note;
-    dialogs.Accept("IsoParams_Form", [&note](QDialog& d) {
+    Extended step = -1;
+    dialogs.Accept("IsoParams_Form", [&note, &step](QDialog& d) {
       const auto* label = d.findChild<QLabel*>("Lbl_Uniform");
       if (label != nullptr && !label->isHidden()) note = label->text();
+      step = d.findChild<TFloatEdit*>("FloatEdit_Step")->Value();
     });
     dm.Run("Ac_IsoLineSx");
+    // A uniform field's levels are its value alone, not a step of its round-off.
+    EXPECT_EQ(step == 0, note.has_value());
     return std::make_pair(note, PenPixels());
   };
   // The support symbols have pixels of the isoline colours too.
