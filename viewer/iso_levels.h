@@ -58,13 +58,14 @@ TIsoParamsRec DefaultIsoParams(ResultKind kind, Extended minValue, Extended maxV
 // other stresses reach 6e5 counts as the 0 it is.
 //
 // Why 1e-9 of that largest magnitude: the solve and the stress recovery run in
-// 80-bit arithmetic (a unit of round-off is 5.4e-20), and the spreads they leave
-// in a field that is constant in theory stay many orders below this even after the
-// band system's conditioning has amplified them (a uniform stress of a cantilever
-// or of a twisted plate varies by 1e-14 of the largest stress); an engineer, on the
-// other hand, never means a difference of a billionth of the largest stress or
-// displacement. It is also the nearness below which two labels count as one level,
-// and a label's ten significant digits could not tell such levels apart.
+// 80-bit arithmetic (a unit of round-off is 5.4e-20 relative), and the spreads
+// they leave in a field that is constant in theory stay orders of magnitude below
+// 1e-9 even after the band system's conditioning has amplified them (the uniform
+// stresses of a cantilever strip and of a twisted plate spread by less than 1e-14
+// of the largest stress); an engineer, on the other hand, never means a
+// difference of a billionth of the largest stress, displacement or slope. It is
+// also the relative nearness at which two labels count as one level, and labels
+// of ten significant digits could not tell such levels apart.
 inline constexpr Extended kUniformFieldTolerance = 1e-9L;
 
 // The value of a field whose values run from minValue to maxValue when it is
