@@ -58,6 +58,8 @@ Extended ShellInitialThickness(const TMLResultShell& shell) {
   return t;
 }
 
+bool HasInitialThickness(const TMLResultShell& shell) { return !shell.InitialThicknesses.empty(); }
+
 Extended ShellVolume(const TMLResultShell& shell) { return ShellThickness(shell) * ShellArea(shell); }
 
 void PrepareAdaptation(TMLResultShell& shell) {

@@ -58,7 +58,9 @@ Extended TargetEnergyDensity(const TPhisicalCharsLinear* material);
 // ---- one shell ----
 Extended ShellArea(const TMLResultShell& shell);       // a × b for a rectangle (type 1), else 0
 Extended ShellThickness(const TMLResultShell& shell);  // Σ layer thicknesses
-Extended ShellInitialThickness(const TMLResultShell& shell);
+Extended ShellInitialThickness(const TMLResultShell& shell);  // 0 until an adaptation keeps it
+// Whether an adaptation has kept the shell's initial thicknesses (PrepareAdaptation).
+bool HasInitialThickness(const TMLResultShell& shell);
 Extended ShellVolume(const TMLResultShell& shell);
 void PrepareAdaptation(TMLResultShell& shell);
 // U = q · (K q) / 2 from the element's 20 values; 0 (nothing stored) for an empty

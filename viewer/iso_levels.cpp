@@ -16,6 +16,17 @@ TIsoParamsRec DefaultIsoParams(ResultKind kind, Extended minValue, Extended maxV
   return p;
 }
 
+std::optional<Extended> UniformFieldValue(Extended minValue, Extended maxValue, Extended kindScale) {
+  if (!std::isfinite(minValue) || !std::isfinite(maxValue) || !(minValue <= maxValue)) return std::nullopt;
+  // The field's own values belong to its kind: the scale is never below them.
+  Extended scale = std::max(std::fabs(minValue), std::fabs(maxValue));
+  if (std::isfinite(kindScale)) scale = std::max(scale, std::fabs(kindScale));
+  const Extended roundOff = kUniformFieldTolerance * scale;
+  if (!(maxValue - minValue <= roundOff)) return std::nullopt;
+  const Extended middle = minValue + (maxValue - minValue) / 2;
+  return std::fabs(middle) <= roundOff ? Extended{0} : middle;
+}
+
 namespace {
 
 // Two levels closer than this are one level (the round-off of the step sums).

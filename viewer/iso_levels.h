@@ -22,6 +22,7 @@
 // zero level is left out when MaxValue is 0.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/extended.h"
@@ -49,6 +50,29 @@ struct TIsoParamsRec {
 // The defaults for a value range: 10 steps of (max - min) / 10, labels on every
 // third level. The kind is kept.
 TIsoParamsRec DefaultIsoParams(ResultKind kind, Extended minValue, Extended maxValue);
+
+// A field whose values differ by no more than the round-off of its kind is
+// uniform: it has no isolines, only its value. The round-off is judged against
+// the largest magnitude of that kind of quantity in the model (QuantityScale of
+// knot_values.h), not against the field itself, so that a stress of 1e-12 where
+// other stresses reach 6e5 counts as the 0 it is.
+//
+// Why 1e-9 of that largest magnitude: the solve and the stress recovery run in
+// 80-bit arithmetic (a unit of round-off is 5.4e-20 relative), and the spreads
+// they leave in a field that is constant in theory stay orders of magnitude below
+// 1e-9 even after the band system's conditioning has amplified them (the uniform
+// stresses of a cantilever strip and of a twisted plate spread by less than 1e-14
+// of the largest stress); an engineer, on the other hand, never means a
+// difference of a billionth of the largest stress, displacement or slope. It is
+// also the relative nearness at which two labels count as one level, and labels
+// of ten significant digits could not tell such levels apart.
+inline constexpr Extended kUniformFieldTolerance = 1e-9L;
+
+// The value of a field whose values run from minValue to maxValue when it is
+// uniform for kindScale (the largest magnitude of its kind): the middle of the
+// range, or exactly 0 when that is itself within the round-off. nullopt when the
+// field varies, has no values (minValue > maxValue) or a bound is not finite.
+std::optional<Extended> UniformFieldValue(Extended minValue, Extended maxValue, Extended kindScale);
 
 // Which group of the loop a level belongs to.
 enum class IsoLevelGroup { Stepped, Max, Zero };

@@ -250,6 +250,36 @@ ValueBounds FreedomValueRange(const TFinKnots& knots, const std::vector<Extended
   return ValueBounds{lo, hi};
 }
 
+Extended QuantityScale(ResultKind kind, const TFinKnots& knots, const TFinElements& elements,
+                       const std::vector<Extended>& loadVector) {
+  Extended largest = 0;
+  auto take = [&largest](Extended v) {
+    if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  };
+  if (IsStressKind(kind)) {
+    for (const auto& e : elements.Items())
+      if (const TMLResultShell* shell = AsResultShell(e.get()))
+        for (const TFloat2DMatrix& fibre : shell->Stresses)
+          for (std::size_t r = 0; r < fibre.Rows(); ++r)
+            for (std::size_t c = 0; c < fibre.Cols(); ++c) take(fibre[r][c]);
+    return largest;
+  }
+  const int freedom = FreedomOfKind(kind);
+  if (freedom < 0) return 0;
+  // Displacements along the axes are freedoms 0 to 2, the slopes 3 and 4.
+  const int first = freedom <= 2 ? 0 : 3;
+  const int last = freedom <= 2 ? 2 : 4;
+  for (const auto& kp : knots.Items()) {
+    const TResultKnot* rk = AsResultKnot(kp.get());
+    if (rk == nullptr || rk->Number < 0) continue;
+    for (int d = first; d <= last; ++d) {
+      const std::uint64_t eq = static_cast<std::uint64_t>(rk->Number) * 5 + static_cast<std::uint64_t>(d);
+      if (eq < loadVector.size()) take(loadVector[static_cast<std::size_t>(eq)]);
+    }
+  }
+  return largest;
+}
+
 std::int32_t MaxLayerCount(const TFinElements& elements) {
   std::int32_t best = 0;
   for (const auto& e : elements.Items())

@@ -95,6 +95,14 @@ ValueBounds KnotValueRange(const TFinKnots& knots);
 // vector and compared in double precision; (0, 0) without knots.
 ValueBounds FreedomValueRange(const TFinKnots& knots, const std::vector<Extended>& loadVector, int freedom);
 
+// The largest magnitude in the model of the kind of quantity `kind` is: for a
+// stress, every component (Sx, Sy, Txy) of every layer at every fibre of every
+// shell; for a displacement, the moves along X, Y and Z of every knot; for a
+// slope, both slopes of every knot (knot i reads equation Number × 5 + freedom).
+// Values that are not finite are passed over; 0 when there are none or for kind 8.
+Extended QuantityScale(ResultKind kind, const TFinKnots& knots, const TFinElements& elements,
+                       const std::vector<Extended>& loadVector);
+
 // The largest layer count over the shells (0 without shells).
 std::int32_t MaxLayerCount(const TFinElements& elements);
 

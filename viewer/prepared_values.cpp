@@ -10,6 +10,7 @@ void PreparedValues::Drop() {
   for (const auto& k : model_.Knots().Items())
     if (TResultKnot* rk = AsResultKnot(k.get())) rk->ClearValues();
   preparedKey_.reset();
+  uniform_.reset();
   levelsKey_.reset();
   dataState_ = kDataNone;
   thickness_.Clear();
@@ -22,6 +23,10 @@ bool PreparedValues::PrepareKnotValues(ResultKind kind, std::int32_t layer, Fibr
   if (!tavir::PrepareKnotValues(model_.Knots(), model_.Elements(), run_.LoadVector(), kind, layer, fibre, progress))
     return false;
   preparedKey_ = MakeKnotValuesKey(kind, layer, fibre);
+  // Judged on the values the isolines are drawn from.
+  const ValueBounds range = KnotValueRange(model_.Knots());
+  uniform_ = UniformFieldValue(range.Min, range.Max,
+                               QuantityScale(kind, model_.Knots(), model_.Elements(), run_.LoadVector()));
   return true;
 }
 
@@ -43,7 +48,10 @@ bool PreparedValues::PrepareIsoLines(std::int32_t layer, Fibre fibre, IsoParamsD
     const int freedom = FreedomOfKind(kind);
     const ValueBounds range = freedom >= 0 ? FreedomValueRange(model_.Knots(), run_.LoadVector(), freedom)
                                            : KnotValueRange(model_.Knots());
-    display_.IsoParams = DefaultIsoParams(kind, range.Min, range.Max);
+    // A uniform field's range is its round-off: the dialog shows its value alone,
+    // with a step of 0.
+    display_.IsoParams = uniform_ ? DefaultIsoParams(kind, *uniform_, *uniform_)
+                                  : DefaultIsoParams(kind, range.Min, range.Max);
     levelsKey_ = key;
     dataState_ = DataStateOfKind(kind);
   }
@@ -52,7 +60,7 @@ bool PreparedValues::PrepareIsoLines(std::int32_t layer, Fibre fibre, IsoParamsD
     display_.IsoVisible = true;
   } else {
     TIsoParamsRec edited = display_.IsoParams;
-    if (dialog->Execute(edited)) {
+    if (dialog->Execute(edited, uniform_)) {
       display_.IsoParams = edited;
       display_.IsoVisible = true;
     } else {

@@ -32,11 +32,12 @@ class ProgressBoxOpener {
   virtual std::unique_ptr<ProgressObserver> OpenProgressBox() = 0;
 };
 
-// The isoline dialog: edits the record; true for OK.
+// The isoline dialog: edits the record; true for OK. uniformValue: the value of a
+// uniform field (UniformFieldValue), which the dialog names; nullopt when it varies.
 class IsoParamsDialog {
  public:
   virtual ~IsoParamsDialog() = default;
-  virtual bool Execute(TIsoParamsRec& params) = 0;
+  virtual bool Execute(TIsoParamsRec& params, std::optional<Extended> uniformValue) = 0;
 };
 
 // The box of a new section view (kind 2, white, scale 0.01).
@@ -95,10 +96,11 @@ class PreparedValues {
   bool PrepareKnotValues(ResultKind kind, std::int32_t layer, Fibre fibre, ProgressObserver* progress = nullptr);
   // The isoline command: values for the shown quantity at the layer and fibre
   // when they are not the prepared ones; the levels take the defaults of their
-  // range when they were not set for these values. Without a dialog the isolines
-  // are shown, else the dialog decides. Sets the isoline draw flag; for a stress
-  // quantity the layer and fibre become the shown ones. False when nothing was
-  // done (no results, kind 8).
+  // range when they were not set for these values (of the value alone for a
+  // uniform field: step 0), and the dialog is told the uniform value. Without a
+  // dialog the isolines are shown, else the dialog decides. Sets the isoline draw
+  // flag; for a stress quantity the layer and fibre become the shown ones. False
+  // when nothing was done (no results, kind 8).
   bool PrepareIsoLines(std::int32_t layer, Fibre fibre, IsoParamsDialog* dialog, ProgressObserver* progress = nullptr);
   // Before isolines are drawn: prepares silently when the prepared values are not
   // those of the shown quantity, layer and fibre. True when values for them are ready.
@@ -108,6 +110,10 @@ class PreparedValues {
   const std::optional<KnotValuesKey>& PreparedKey() const { return preparedKey_; }
   // The quantity code of the prepared isoline levels (0 none).
   std::uint8_t DataState() const { return dataState_; }
+  // The value of the prepared field when it is uniform (UniformFieldValue against
+  // the largest value of its kind in the model); nullopt when it varies or nothing
+  // is prepared.
+  const std::optional<Extended>& UniformValue() const { return uniform_; }
 
   // Nodal thickness averages of the section views, in their own store.
   void AverageKnotThickness(ProgressObserver* progress = nullptr);
@@ -129,6 +135,7 @@ class PreparedValues {
   ProgressBoxOpener* boxes_ = nullptr;
   std::uint8_t dataState_ = kDataNone;
   std::optional<KnotValuesKey> preparedKey_;  // what the knots' values hold
+  std::optional<Extended> uniform_;            // the value of those values when uniform
   std::optional<KnotValuesKey> levelsKey_;    // what the isoline levels were defaulted for
   KnotThicknessStore thickness_;
 };

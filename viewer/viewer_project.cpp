@@ -64,6 +64,13 @@ TViewerProject::~TViewerProject() = default;
 
 TResultKnot* TViewerProject::KnotAt(std::int32_t i) const { return AsResultKnot(model_->Knots().At(i)); }
 
+std::optional<Extended> TViewerProject::UniformIsoValue() const {
+  const std::optional<KnotValuesKey>& prepared = values_.PreparedKey();
+  if (!prepared || *prepared != MakeKnotValuesKey(display_.IsoKind, display_.Layer, display_.StressPos))
+    return std::nullopt;
+  return values_.UniformValue();
+}
+
 // ---- loading ----
 
 namespace {

@@ -180,6 +180,10 @@ class TViewerProject {
   // those of IsoKind, Layer and StressPos. True when values for them are ready.
   bool EnsureIsoValues(ProgressObserver* progress = nullptr) { return values_.EnsureIsoValues(progress); }
   ValueBounds ValueRange() const { return KnotValueRange(Knots()); }
+  // The value of the field of IsoKind at Layer and StressPos when its prepared
+  // values are uniform (no isolines are drawn for it); nullopt when it varies or
+  // its values are not the prepared ones.
+  std::optional<Extended> UniformIsoValue() const;
   std::int32_t MaxLayerCount() const { return tavir::MaxLayerCount(Elements()); }
 
   // Nodal thickness averages of the section views, in their own store.

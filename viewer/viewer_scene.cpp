@@ -65,9 +65,14 @@ ShownResult ViewerScene::DrawPlan(Canvas& canvas, DrawFailures& failures) {
   // are kept under no material whatever layer the stress commands chose last;
   // only stresses are drawn by the layer's material.
   const KnotValuesKey key = *project_.PreparedKey();
+  ShownResult shown{key.Kind, key.Layer, key.Fibre, IsStressKind(key.Kind) && project_.MaxLayerCount() > 1};
+  // A field that differs only by round-off has no isolines: they would draw the
+  // round-off as gradients. The status bar and the isoline dialog give its value.
+  shown.Uniform = project_.UniformIsoValue();
+  if (shown.Uniform) return shown;
   const std::int32_t layer = IsStressKind(key.Kind) ? key.Layer : -1;
   DrawIsoLines(canvas, ResultShells(project_.Elements().Items()), project_.IsoParams(), layer, failures);
-  return ShownResult{key.Kind, key.Layer, key.Fibre, IsStressKind(key.Kind) && project_.MaxLayerCount() > 1};
+  return shown;
 }
 
 void ViewerScene::PrepareSection() { project_.AverageKnotThickness(); }

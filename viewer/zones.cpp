@@ -137,8 +137,12 @@ void DrawZones(Canvas& canvas, const std::vector<const TMLResultShell*>& shells,
         largest = any ? std::max(largest, t) : t;
         any = true;
       }
+    // A shell whose initial thickness no adaptation has kept has not changed: it is
+    // neither thickened nor thinned, and its (zero) initial thickness would paint
+    // it as thickened. It is left as the plan draws it.
     for (const TMLResultShell* s : shells)
-      if (s != nullptr) FillByScale(*s, canvas, ShellThickness(*s), ShellInitialThickness(*s), smallest, largest);
+      if (s != nullptr && HasInitialThickness(*s))
+        FillByScale(*s, canvas, ShellThickness(*s), ShellInitialThickness(*s), smallest, largest);
   }
 }
 

@@ -31,8 +31,8 @@ void FillByScale(const TMLResultShell& shell, Canvas& canvas, Extended current, 
 
 // The loops over the shells: layer zones with the stacks' brushes, and the fills
 // by colour count (1: volume against the largest volume; 2: thickness against its
-// initial value between the smallest and the largest thickness; other counts
-// draw nothing).
+// initial value between the smallest and the largest thickness, only for the
+// shells whose initial thickness an adaptation has kept; other counts draw nothing).
 void DrawLayerZones(Canvas& canvas, const std::vector<const TMLResultShell*>& shells);
 void DrawZones(Canvas& canvas, const std::vector<const TMLResultShell*>& shells, std::int32_t colorCount);
 

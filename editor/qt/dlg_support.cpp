@@ -159,8 +159,10 @@ TForcesForm::TForcesForm(QWidget* parent) : QDialog(parent) {
   });
   connect(Btn_Cancel, &QPushButton::clicked, this, &QWidget::hide);
   EnableApply(false);
-  // Shown without a modal loop, so placed here: centred on the screen, never over
-  // the strip of tool bars that owns it.
+  // Shown without a modal loop, so placed here (and made wide enough for its whole
+  // title, as the dialog runner makes the modal ones): centred on the screen, never
+  // over the strip of tool bars that owns it.
+  FitTitle(*this);
   CentreOnScreen(*this);
 }
 

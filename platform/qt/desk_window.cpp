@@ -41,7 +41,9 @@ DeskWindow::DeskWindow(const DeskWindowLayout& layout, const ImageProvider* imag
   for (const int width : layout.PanelWidths) {
     auto* panel = new QLabel(status_);
     panel->setObjectName(QString("%1_Panel%2").arg(layout.StatusName).arg(panels_.size()));
-    panel->setFixedWidth(width);
+    // At least its laid-out width, and as wide as a longer text needs (a clipped
+    // panel would hide the end of what it says).
+    panel->setMinimumWidth(width);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     status_->addWidget(panel);

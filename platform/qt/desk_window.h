@@ -40,7 +40,9 @@ struct DeskWindowLayout {
   QSize Size;         // first size
   QSize MinimumSize;  // none when empty
   QString ScrollName, PictureName, StatusName;
-  std::vector<int> PanelWidths;  // the panels are named StatusName + "_Panel" + index
+  // The panels, named StatusName + "_Panel" + index: at least these widths, wider
+  // for a text that needs more.
+  std::vector<int> PanelWidths;
   BuiltInImageDrawer BuiltIn = nullptr;  // the symbols no image list supplies
 };
 

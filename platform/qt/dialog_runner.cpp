@@ -18,6 +18,9 @@ struct RunningDialog {
 
 int DialogRunner::Run(QDialog& dialog) {
   const RunningDialog running;
+  // A window manager elides a title wider than the window ("Напряж…лементе"):
+  // every dialog is made wide enough for its whole title.
+  FitTitle(dialog);
   // Placed before anyone sees it, so that an interceptor finds it where it opens.
   PlaceOnOpening(dialog);
   if (ScopedDialogInterceptor* active = gInnermost) {

@@ -11,7 +11,8 @@ class DialogRunner {
  public:
   using Interceptor = std::function<int(QDialog& dialog)>;
 
-  // Places the dialog (PlaceOnOpening), shows it modally and returns its result (QDialog::Accepted = 1 for OK,
+  // Widens the dialog for its whole title (FitTitle), places it (PlaceOnOpening),
+  // shows it modally and returns its result (QDialog::Accepted = 1 for OK,
   // QDialog::Rejected = 0; message boxes read their clicked button instead).
   // With an interceptor installed, the innermost one answers instead, also for
   // dialogs opened while it works.

@@ -76,13 +76,20 @@ void CentreBelowStrip(QWidget& window) {
   FramePlacement::Place(window, KeepFrameBelowStrip);
 }
 
-void FitTitle(QWidget& window) {
+int TitleWidth(const QWidget& window) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
   const int text = QFontMetrics(font).horizontalAdvance(window.windowTitle());
   // The window icon and the three title bar buttons, each about a title bar high.
   const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-  window.setMinimumWidth(std::max(window.minimumWidth(), text + 4 * bar + 16));
+  return text + 4 * bar + 16;
+}
+
+void FitTitle(QWidget& window) {
+  const int need = TitleWidth(window);
+  // A window of fixed size stays fixed, at the width its title needs.
+  if (window.maximumWidth() < need) window.setMaximumWidth(need);
+  window.setMinimumWidth(std::max(window.minimumWidth(), need));
 }
 
 QMargins FrameMargins(const QWidget& window) {

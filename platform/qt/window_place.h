@@ -35,8 +35,10 @@ void PlaceOnOpening(QWidget& window);
 // nothing sized it yet, and kept whole there (KeepFrameBelowStrip).
 void CentreBelowStrip(QWidget& window);
 
-// Makes the window wide enough for its whole title beside the title bar's icon
-// and buttons.
+// The width a window needs for its whole title beside the title bar's icon and
+// buttons (the title in the bold title-bar font).
+int TitleWidth(const QWidget& window);
+// Makes the window at least that wide (a window of fixed width is widened to it).
 void FitTitle(QWidget& window);
 
 // The margins of a window's frame as the window manager has told them: none

@@ -84,6 +84,38 @@ TEST_F(PlacementTest, TheLoadDialogOpensCentredOnTheScreen) {
   ExpectCentredOnScreen(*form, "Нагрузка");
 }
 
+// A window manager elides a title wider than its window: every dialog the
+// editor's commands open is at least as wide as its whole title, the modeless
+// load dialog too.
+TEST_F(PlacementTest, EveryDialogIsWideEnoughForItsWholeTitle) {
+  std::vector<std::string> seen;
+  const auto measure = [&seen](QDialog& d) {
+    seen.push_back(d.objectName().toStdString());
+    EXPECT_GE(d.width(), TitleWidth(d)) << d.windowTitle().toStdString();
+    d.reject();
+    return d.result();
+  };
+  {
+    DialogScript script;
+    script.Answers.push_back(QMessageBox::Ok);
+    script.Dialogs.push_back(measure);
+    Run("acFileNew");
+  }
+  NewTask(6, 4);
+  for (const char* action : {"acFormatCharacteristic", "acRests_ChoiceRest", "acServiceParam", "acHelpAbout",
+                             "acFileOpen"}) {
+    DialogScript script;
+    script.Dialogs.push_back(measure);
+    Run(action);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"NewTaskDlg", "MaterialForm", "SuppForm", "ParamForm", "AboutBox",
+                                            "OpenDialog"}));
+  Run("acForceConcentrate");
+  TForcesForm* form = Dm().ForcesForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_GE(form->width(), TitleWidth(*form)) << form->windowTitle().toStdString();
+}
+
 // Параметры › Единицы › Добавить: Russian buttons and a window wide enough for the
 // whole title beside the title bar's icon and buttons.
 TEST_F(PlacementTest, TheUnitInputDialogAddsAUnitUnderItsWholeTitle) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 #include <QMainWindow>
@@ -137,6 +138,24 @@ TEST(DeskWindow, AnActionAfterTheEventRunsLaterAndNotForAGoneDesk) {
   desk.reset();
   QApplication::processEvents();
   EXPECT_EQ(ran, 1);
+}
+
+// A status panel keeps its laid-out width for a short text and grows for a long
+// one, so that the end of what it says is not cut off.
+TEST(DeskWindow, AStatusPanelShowsItsWholeText) {
+  PlainDesk desk(QSize(), "Panels", QSize(700, 300));
+  desk.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk));
+  auto* panel = desk.findChild<QLabel*>("Status_Panel0");
+  ASSERT_NE(panel, nullptr);
+  desk.SetStatusText(0, QStringLiteral("X=1, Y=2"));
+  QApplication::processEvents();
+  EXPECT_EQ(panel->width(), 200);
+  const QString text = QStringLiteral("Изолинии нормальных напряжений Sx. Поле постоянно: 1000");
+  desk.SetStatusText(0, text);
+  QApplication::processEvents();
+  EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(text));
+  EXPECT_EQ(desk.StatusText(0), text);
 }
 
 }  // namespace

@@ -290,5 +290,31 @@ TEST_F(WindowPlaceTest, FitTitleMakesRoomForTheWholeTitle) {
   EXPECT_EQ(wide.minimumWidth(), 2000);
 }
 
+TEST_F(WindowPlaceTest, EveryDialogRunIsWideEnoughForItsWholeTitle) {
+  // A dialog whose controls are narrower than its title, one sized by its maker,
+  // and one of fixed size: the window manager would elide each title.
+  const QString title = QStringLiteral("Напряжения в элементе и ещё немного текста заголовка");
+  QDialog narrow;
+  QDialog sized;
+  sized.resize(120, 80);
+  QDialog fixed;
+  fixed.setFixedSize(100, 60);
+  for (QDialog* d : {&narrow, &sized, &fixed}) {
+    d->setWindowTitle(title);
+    int width = 0;
+    {
+      ScopedDialogInterceptor look([&width](QDialog& shown) {
+        width = shown.width();
+        return static_cast<int>(QDialog::Rejected);
+      });
+      DialogRunner::Run(*d);
+    }
+    EXPECT_GE(width, TitleWidth(*d));
+    EXPECT_GE(TitleWidth(*d), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title));
+  }
+  EXPECT_EQ(fixed.minimumWidth(), fixed.maximumWidth()) << "a fixed dialog stays fixed";
+  EXPECT_EQ(fixed.height(), 60);
+}
+
 }  // namespace
 }  // namespace tavir

@@ -162,4 +162,32 @@ std::vector<std::uint8_t> TwoMaterialShell() {
   return SaveWithWindow(e, 4, 2);
 }
 
+std::vector<std::uint8_t> CantileverStrip() {
+  testing::EditorState e;
+  TVelEditorProject& p = e.Project;
+  p.Materials().Material(0)->SetMu(0);
+  const ShellGrid g = BuildGrid(p, 10, 1, 1, 0.1L, [](TGeometricElement& l, int, int) { SetSingleLayer(l, 0.01L); });
+  TForceRecord tip;
+  tip.Px = 0.5L;
+  tip.Pz = -0.5L;
+  for (int iy = 0; iy <= g.Ny; ++iy) {
+    AddSupport(p, g.At(0, iy), TFixation{1, 1, 1, 1, 1, 0});
+    SetForce(p.ConcForces(), g.At(g.Nx, iy), tip);
+  }
+  return SaveWithWindow(e, 1, 0.1L);
+}
+
+std::vector<std::uint8_t> TwistedPlate() {
+  testing::EditorState e;
+  TVelEditorProject& p = e.Project;
+  const ShellGrid g = BuildGrid(p, 4, 4, 1, 1, [](TGeometricElement& l, int, int) { SetSingleLayer(l, 0.01L); });
+  AddSupport(p, g.At(0, 0), TFixation{1, 1, 1, 0, 0, 0});
+  AddSupport(p, g.At(g.Nx, 0), TFixation{0, 1, 1, 0, 0, 0});
+  AddSupport(p, g.At(0, g.Ny), TFixation{0, 0, 1, 0, 0, 0});
+  TForceRecord corner;
+  corner.Pz = -1;
+  SetForce(p.ConcForces(), g.At(g.Nx, g.Ny), corner);
+  return SaveWithWindow(e, 1, 1);
+}
+
 }  // namespace tavir::examples

@@ -55,6 +55,18 @@ std::vector<std::uint8_t> ClampedPlate();
 std::vector<std::uint8_t> SphericalShell();
 std::vector<std::uint8_t> TwoMaterialShell();
 
+// Models whose fields are uniform in theory (not among the sample files).
+// A cantilever strip along X: 10 x 1 shells on [0, 1] x [0, 0.1], 0.01 thick, of a
+// material with Poisson's ratio 0, clamped at x = 0; each tip knot carries Px 0.5
+// and Pz -0.5. Sx in the middle fibre is 1000 everywhere, in the upper fibre it
+// runs from -3e4 to -5.7e5; Sy and Txy are 0.
+std::vector<std::uint8_t> CantileverStrip();
+// A plate twisted by corner forces: 4 x 4 shells on the unit square, 0.01 thick,
+// w held at three corners (with u and v enough to hold the membrane), Pz -1 at
+// the fourth. Txy is -30000 in the upper fibre and 30000 in the lower one
+// everywhere; Sx and Sy are 0.
+std::vector<std::uint8_t> TwistedPlate();
+
 struct ExampleFile {
   std::string Name;
   std::function<std::vector<std::uint8_t>()> Build;

@@ -111,7 +111,8 @@ class CountingProgress : public ProgressObserver {
 
 class EditingIsoDialog : public IsoParamsDialog {
  public:
-  bool Execute(TIsoParamsRec& params) override {
+  bool Execute(TIsoParamsRec& params, std::optional<Extended> uniformValue) override {
+    Uniform.push_back(uniformValue);
     Seen.push_back(params);
     params.Step = params.Step / 2;
     params.LabelStep = 5;
@@ -119,6 +120,7 @@ class EditingIsoDialog : public IsoParamsDialog {
   }
   bool Ok = true;
   std::vector<TIsoParamsRec> Seen;
+  std::vector<std::optional<Extended>> Uniform;
 };
 
 TEST(KnotValues, SameQuantityTwicePreparesOnceAndKeepsTheEditedLevels) {

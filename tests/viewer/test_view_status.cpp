@@ -56,7 +56,7 @@ struct PaintingDesks : viewertest::RecordingDeskHost {
 
 struct OkIsoDialog : IsoParamsDialog {
   bool Ok = true;
-  bool Execute(TIsoParamsRec&) override { return Ok; }
+  bool Execute(TIsoParamsRec&, std::optional<Extended>) override { return Ok; }
 };
 
 struct FixedStressDialog : StressPosDialog {

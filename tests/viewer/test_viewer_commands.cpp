@@ -27,7 +27,7 @@ using DeskLog = viewertest::RecordingDeskHost;
 struct EditingIsoDialog : IsoParamsDialog {
   int Calls = 0;
   bool Ok = true;
-  bool Execute(TIsoParamsRec& p) override {
+  bool Execute(TIsoParamsRec& p, std::optional<Extended>) override {
     ++Calls;
     p.StepCount = 4;
     p.Step = (p.MaxValue - p.MinValue) / 4;

@@ -70,6 +70,25 @@ TEST_F(SolvedPlate, DisplacementIsolinesIgnoreALayerChosenForStresses) {
   EXPECT_GT(PenLines(0xFF0000), 0u);
 }
 
+TEST_F(SolvedPlate, ThicknessZonesOfAFreshAnalysisColourNoShell) {
+  // "Изозоны толщин" with two colours before any adaptation: no shell has been
+  // thickened or thinned, so the plan keeps its elements, knots and supports.
+  project.SetDrawFlags(static_cast<std::int16_t>(kViewDrawDefault | kViewDrawZoneFills));
+  project.SetColorCount(2);
+  project.SetIsoVisible(false);
+  DrawFailures failures;
+  PaintResultView(plan(), scene, canvas, failures);
+  const auto polys = canvas.CallsOf(CanvasOp::Polygon);
+  ASSERT_EQ(polys.size(), 16u) << "the elements only";
+  for (const auto& p : polys) EXPECT_NE(p.Brush.Color, RGBColor(255, 0, 0));
+  // Once the adaptation keeps the initial thicknesses, an unchanged plate of one
+  // thickness is still coloured neither way.
+  PrepareAdaptation(project.Elements());
+  canvas.Clear();
+  PaintResultView(plan(), scene, canvas, failures);
+  EXPECT_EQ(canvas.CallsOf(CanvasOp::Polygon).size(), 16u);
+}
+
 TEST_F(SolvedPlate, ZonesAndLayerZonesByTheDrawFlags) {
   project.SetDrawFlags(static_cast<std::int16_t>(0x800 | 0x200));
   project.SetColorCount(1);

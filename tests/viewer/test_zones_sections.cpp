@@ -64,21 +64,26 @@ TEST_F(Zones, TwoColoursAroundTheInitialThickness) {
   EXPECT_EQ(FillOf(canvas, 2), RGBColor(0, 0, 255));
 }
 
-TEST_F(Zones, TwoColoursBeforeTheAdaptationIsPrepared) {
-  // Initial thicknesses are all 0: drawn (red) only when the smallest thickness is not near 0.
+TEST_F(Zones, TwoColoursBeforeAnyAdaptationColourNothing) {
+  // No adaptation has kept an initial thickness: no shell has changed, so none is
+  // coloured as thickened or thinned, whatever the thicknesses.
   Thickness(0, 0.1L);
   Thickness(1, 0.2L);
   Thickness(2, 0.4L);
   DrawZones(canvas, strip.ConstShells(), 2);
-  ASSERT_EQ(canvas.CallsOf(CanvasOp::Polygon).size(), 3u);
-  EXPECT_EQ(FillOf(canvas, 2), RGBColor(255, 0, 0));
-  EXPECT_EQ(FillOf(canvas, 1), RGBColor(255, 255 - 128, 255 - 128));  // 0.2/0.4 * 255 = 127.5 -> 128
-  canvas.Clear();
-  Thickness(0, 0);
+  EXPECT_TRUE(canvas.Calls.empty());
+  // Once an adaptation keeps the initial thicknesses, the shells are coloured
+  // against them.
+  Initial(0, 0.2L);
+  Initial(1, 0.2L);
+  Initial(2, 0.2L);
   DrawZones(canvas, strip.ConstShells(), 2);
-  EXPECT_TRUE(canvas.Calls.empty());
+  ASSERT_EQ(canvas.CallsOf(CanvasOp::Polygon).size(), 3u);
+  EXPECT_EQ(FillOf(canvas, 0), RGBColor(0, 0, 255));
+  EXPECT_EQ(FillOf(canvas, 1), RGBColor(255, 255, 255));
+  EXPECT_EQ(FillOf(canvas, 2), RGBColor(255, 0, 0));
   DrawZones(canvas, strip.ConstShells(), 3);  // no such colour count
-  EXPECT_TRUE(canvas.Calls.empty());
+  EXPECT_EQ(canvas.CallsOf(CanvasOp::Polygon).size(), 3u);
 }
 
 TEST_F(Zones, LayerZoneOfARectangleIsItsFirstLayersThicknessAsText) {

@@ -19,6 +19,7 @@
 #include "platform/qt/float_edit.h"
 #include "platform/qt/radio_group.h"
 #include "platform/qt/up_down.h"
+#include "viewer/view_texts.h"
 
 namespace tavir {
 
@@ -144,8 +145,16 @@ TIsoParams_Form::TIsoParams_Form(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Label(this, "Lbl_UnderScipt", "Шаг подписи"), 4, 0);
   grid->addLayout(labelsRow, 4, 1);
 
+  // The note of a uniform field: bold, so that it is read before the levels.
+  uniform_ = Label(this, "Lbl_Uniform", "");
+  QFont noteFont = uniform_->font();
+  noteFont.setBold(true);
+  uniform_->setFont(noteFont);
+  uniform_->setVisible(false);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(titleArea);
+  layout->addWidget(uniform_);
   layout->addLayout(grid);
   layout->addLayout(OkCancel(this, "Btn_OK", "OK", "Отменить"));
   connect(numStepsEdit_, &QLineEdit::textChanged, this, [this] { Edit_NumStepsChange(); });
@@ -173,14 +182,20 @@ TIsoParamsRec TIsoParams_Form::SetIsoParams() const {
   return r;
 }
 
+void TIsoParams_Form::SetUniformValue(std::optional<Extended> value) {
+  uniform_->setText(value ? QString::fromStdString(UniformFieldText(*value)) : QString());
+  uniform_->setVisible(value.has_value());
+}
+
 void TIsoParams_Form::Edit_NumStepsChange() {
   const Extended candidate = (max_->Value() - min_->Value()) / numSteps_->Position();
   if (!(std::fabs(candidate - step_->Value()) < 1e-10L)) step_->SetValue(candidate);
 }
 
-bool IsoParamsByDialog::Execute(TIsoParamsRec& params) {
+bool IsoParamsByDialog::Execute(TIsoParamsRec& params, std::optional<Extended> uniformValue) {
   TIsoParams_Form form(parent_);
   form.GetIsoParams(params);
+  form.SetUniformValue(uniformValue);
   if (DialogRunner::Run(form) != QDialog::Accepted) return false;
   params = form.SetIsoParams();
   return true;

@@ -4,6 +4,7 @@
 // modally through ExecModal and read back on OK.
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 #include "viewer/adaptation.h"
 #include "viewer/iso_levels.h"
@@ -35,6 +36,9 @@ class TIsoParams_Form : public QDialog {
   explicit TIsoParams_Form(QWidget* parent = nullptr);
   void GetIsoParams(const TIsoParamsRec& params);
   TIsoParamsRec SetIsoParams() const;
+  // A uniform field (its value) is named under the title (Lbl_Uniform): it has no
+  // isolines. nullopt hides the note.
+  void SetUniformValue(std::optional<Extended> value);
 
  private:
   void Edit_NumStepsChange();
@@ -42,6 +46,7 @@ class TIsoParams_Form : public QDialog {
   TIsoParamsRec params_;
   QLabel* titleTop_;
   QLabel* titleBottom_;
+  QLabel* uniform_;
   TFloatEdit* min_;
   TFloatEdit* max_;
   TFloatEdit* step_;
@@ -165,7 +170,7 @@ class AdaptParamsByDialog : public AdaptParamsDialog {
 class IsoParamsByDialog : public IsoParamsDialog {
  public:
   explicit IsoParamsByDialog(QWidget* parent) : parent_(parent) {}
-  bool Execute(TIsoParamsRec& params) override;
+  bool Execute(TIsoParamsRec& params, std::optional<Extended> uniformValue) override;
 
  private:
   QWidget* parent_;
