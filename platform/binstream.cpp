@@ -115,6 +115,7 @@ long SysWrite(int fd, const void* data, std::size_t n) { return static_cast<long
 int SysFsync(int fd) { return ::fsync(fd); }
 int SysClose(int fd) { return ::close(fd); }
 int SysRename(const char* from, const char* to) { return ::rename(from, to); }
+int SysLock(int fd, int operation) { return ::flock(fd, operation); }
 
 // The reason of a failed call in words the user reads.
 std::string ReasonText(int error) {
@@ -386,20 +387,73 @@ int OverwriteInPlace(const std::string& file, const std::vector<std::uint8_t>& b
   return error;
 }
 
+int OpenToProbe(const std::string& path);
+
+// The lock that a save of a file written in place holds on the file itself (which
+// every name of it shares) from before it reads the file until it is done: a
+// second save of the file waits for it, so that two rewrites never interleave
+// and the file ends as the later save left it, whole. A file that cannot be
+// opened for it, or a file system without such locks, saves unlocked.
+class RewriteLock {
+ public:
+  RewriteLock() = default;
+  RewriteLock(const RewriteLock&) = delete;
+  RewriteLock& operator=(const RewriteLock&) = delete;
+  ~RewriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Waits for the lock on the file at `file`; `st` becomes its status once the
+  // lock is held (a save that held it may have changed the file meanwhile).
+  void Take(const std::string& file, const SaveFileCalls& calls, struct stat& st) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const int fd = OpenToProbe(file);
+      if (fd < 0) return;
+      int locked = 0;
+      do locked = calls.Lock(fd, LOCK_EX);
+      while (locked != 0 && errno == EINTR);
+      struct stat held {};
+      struct stat named {};
+      if (locked != 0 || ::fstat(fd, &held) != 0) {
+        ::close(fd);
+        return;
+      }
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = fd;
+      file_ = held;
+      // The name may have been given another file while this save waited.
+      if (::stat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        st = named;
+        return;
+      }
+    }
+  }
+  // Whether this lock is held on the file of that status already.
+  bool Holds(const struct stat& st) const {
+    return fd_ >= 0 && st.st_dev == file_.st_dev && st.st_ino == file_.st_ino;
+  }
+
+ private:
+  int fd_ = -1;
+  struct stat file_ {};
+};
+
 void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, const SaveFileOptions& options,
-               const struct stat* modeOf, const SaveFileCalls& calls);
+               const struct stat* modeOf, const SaveFileCalls& calls, const RewriteLock* held);
 
 // A backup that cannot be made stops the save before the file changes.
 [[noreturn]] void BackupFailed(const std::runtime_error& why, const std::string& path) {
-  throw std::runtime_error(std::string(why.what()) + " Резервная копия не сохранена, файл " + path + " не изменен.");
+  throw std::runtime_error(std::string(why.what()) + " Резервная копия не сохранена, файл " + ShownFileName(path) +
+                           " не изменен.");
 }
 
 // The previous contents kept as the backup copy, with the previous file's mode
 // and owner.
+// (A backup that is another name of the file itself is rewritten under the lock
+// the save holds already.)
 void KeepBackup(const std::string& path, const std::string& targetName, const std::vector<std::uint8_t>& old,
-                const struct stat& previous, const SaveFileCalls& calls) {
+                const struct stat& previous, const SaveFileCalls& calls, const RewriteLock& held) {
   try {
-    SaveWhole(BackupFileName(targetName), old, SaveFileOptions{}, &previous, calls);
+    SaveWhole(BackupFileName(targetName), old, SaveFileOptions{}, &previous, calls, &held);
   } catch (const std::runtime_error& e) {
     BackupFailed(e, path);
   }
@@ -413,28 +467,17 @@ int OpenToProbe(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Nobody may write the copy whom the file does not let write. The owner is the
-// same; the group may write it only where the file lets the same group (or
-// everyone) write, everyone only where the file lets everyone. Without a file,
-// only its owner may.
-bool WritersWithin(const struct stat& copy, const struct stat* file) {
-  const mode_t fileMode = file != nullptr ? file->st_mode : 0;
-  if ((copy.st_mode & S_IWOTH) != 0 && (fileMode & S_IWOTH) == 0) return false;
-  if ((copy.st_mode & S_IWGRP) != 0 && (fileMode & S_IWOTH) == 0 &&
-      ((fileMode & S_IWGRP) == 0 || file->st_gid != copy.st_gid))
-    return false;
-  return true;
+SaveCopyStatus StatusOf(const struct stat& st) {
+  return {S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_nlink), static_cast<unsigned>(st.st_mode & 07777),
+          st.st_uid, st.st_gid};
 }
 
 // Whether a temporary, as opened, is what an interrupted save of `file` can have
-// left (a save gives its temporary the file's owner and mode). Without the file
-// (it is gone) it must be the user's own.
+// left (JudgeSaveCopy) for the user running this program.
 SaveCopyFault CopyFault(const struct stat& copy, const struct stat* file) {
-  if (!S_ISREG(copy.st_mode)) return SaveCopyFault::NotAFile;
-  if (copy.st_nlink != 1) return SaveCopyFault::MoreNames;
-  if (copy.st_uid != (file != nullptr ? file->st_uid : ::geteuid())) return SaveCopyFault::OtherOwner;
-  if (!WritersWithin(copy, file)) return SaveCopyFault::WiderWriters;
-  return SaveCopyFault::None;
+  if (file == nullptr) return JudgeSaveCopy(StatusOf(copy), nullptr, ::geteuid());
+  const SaveCopyStatus named = StatusOf(*file);
+  return JudgeSaveCopy(StatusOf(copy), &named, ::geteuid());
 }
 
 // Locks an open temporary: shared to look at it, exclusive to remove it. A
@@ -511,7 +554,7 @@ void RemoveInterruptedSaveCopies(const std::string& path) {
 // The save itself. `modeOf`, when given, is the file whose mode and owner the new
 // one takes (a backup takes the saved file's); otherwise the target's own.
 void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, const SaveFileOptions& options,
-               const struct stat* modeOf, const SaveFileCalls& calls) {
+               const struct stat* modeOf, const SaveFileCalls& calls, const RewriteLock* held) {
   namespace fs = std::filesystem;
   const fs::path target = SaveTarget(path);
   const std::string targetName = target.string();
@@ -530,7 +573,12 @@ void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, 
   }
   // A file with other hard links gets its new contents in place, so that every
   // name of it shows them; a rename would give only this name a new file.
-  const bool inPlace = hadOld && old.st_nlink > 1;
+  bool inPlace = hadOld && old.st_nlink > 1;
+  RewriteLock lock;
+  if (inPlace && (held == nullptr || !held->Holds(old))) {
+    lock.Take(targetName, calls, old);
+    inPlace = old.st_nlink > 1;
+  }
   const struct stat* like = modeOf != nullptr ? modeOf : hadOld ? &old : nullptr;
 
   // What the file held, for the backup and for undoing a failed write in place.
@@ -564,7 +612,7 @@ void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, 
   if (calls.Fsync(temp.Fd()) != 0) CallFailed("Ошибка записи файла", path, errno);
   if (temp.Close() != 0) CallFailed("Ошибка записи файла", path, errno);
 
-  if (options.KeepBackup && previous) KeepBackup(path, targetName, *previous, old, calls);
+  if (options.KeepBackup && previous) KeepBackup(path, targetName, *previous, old, calls, held != nullptr ? *held : lock);
 
   if (!inPlace) {
     if (calls.Rename(temp.Path().c_str(), targetName.c_str()) != 0) CallFailed("Не удается записать файл", path, errno);
@@ -604,7 +652,7 @@ void SaveWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, 
 }  // namespace
 
 const SaveFileCalls& SystemSaveFileCalls() {
-  static const SaveFileCalls calls{SysOpen, SysWrite, SysFsync, SysClose, SysRename};
+  static const SaveFileCalls calls{SysOpen, SysWrite, SysFsync, SysClose, SysRename, SysLock};
   return calls;
 }
 
@@ -633,6 +681,22 @@ bool SaveTemporaryHeld(const std::string& path) {
   const Descriptor file(fd);
   // The shared lock taken here goes with the descriptor.
   return !LockCopy(fd, false);
+}
+
+// Nobody may write the copy whom the file does not let write. Its owner is the
+// file's or the user's own; the group may write it only where the file lets the
+// same group (or everyone) write, everyone only where the file lets everyone.
+// Without a file, only its owner may.
+SaveCopyFault JudgeSaveCopy(const SaveCopyStatus& copy, const SaveCopyStatus* file, uid_t user) {
+  if (!copy.Regular) return SaveCopyFault::NotAFile;
+  if (copy.Links != 1) return SaveCopyFault::MoreNames;
+  if (copy.Owner != user && (file == nullptr || copy.Owner != file->Owner)) return SaveCopyFault::OtherOwner;
+  const unsigned fileMode = file != nullptr ? file->Mode : 0;
+  if ((copy.Mode & S_IWOTH) != 0 && (fileMode & S_IWOTH) == 0) return SaveCopyFault::WiderWriters;
+  if ((copy.Mode & S_IWGRP) != 0 && (fileMode & S_IWOTH) == 0 &&
+      ((fileMode & S_IWGRP) == 0 || file->Group != copy.Group))
+    return SaveCopyFault::WiderWriters;
+  return SaveCopyFault::None;
 }
 
 SaveCopyRead ReadInterruptedSaveCopy(const std::string& path) {
@@ -719,12 +783,12 @@ std::string ShownFileName(std::string_view name) {
 std::string BackupFileName(const std::string& path) { return path + ".bak"; }
 
 void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, const SaveFileCalls& calls) {
-  SaveWhole(path, bytes, SaveFileOptions{}, nullptr, calls);
+  SaveWhole(path, bytes, SaveFileOptions{}, nullptr, calls, nullptr);
 }
 
 void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, const SaveFileOptions& options,
                      const SaveFileCalls& calls) {
-  SaveWhole(path, bytes, options, nullptr, calls);
+  SaveWhole(path, bytes, options, nullptr, calls, nullptr);
 }
 
 }  // namespace tavir

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/extended.h"
 
 namespace tavir {
@@ -89,6 +91,9 @@ struct SaveFileCalls {
   std::function<int(int fd)> Fsync;  // the temporary file (and a target written in place), then the folder
   std::function<int(int fd)> Close;
   std::function<int(const char* from, const char* to)> Rename;
+  // flock(2) on a file written in place, for the whole save: a second save of the
+  // same file (through any of its names) waits here until the first is done.
+  std::function<int(int fd, int operation)> Lock;
 };
 // The real calls.
 const SaveFileCalls& SystemSaveFileCalls();
@@ -139,7 +144,9 @@ std::string SaveTemporaryTarget(std::string_view path);
 bool SaveTemporaryHeld(const std::string& path);
 
 // What an interrupted save of a file can have left beside it is a regular file of
-// one name, not a symbolic link, owned by the file's owner, that nobody may write
+// one name, not a symbolic link, owned by the file's owner or by the user who
+// looks for it (a save by a member of the file's group leaves a file of its
+// own; a third user's is nobody's business here), that nobody may write
 // whom the file itself does not let write (a file anyone may put into a shared
 // folder is not the user's project), and that no running save holds. Why a file
 // named as such a temporary is not one:
@@ -149,10 +156,23 @@ enum class SaveCopyFault {
   Link,          // a symbolic link
   NotAFile,      // a folder, a pipe, a device
   MoreNames,     // other hard links: another file of someone's under a temporary's name
-  OtherOwner,    // not the owner of the file it names (no file: not the user's own)
+  OtherOwner,    // neither the file's owner nor the user's (no file: not the user's own)
   WiderWriters,  // writable by someone whom the file it names does not let write
   Held,          // a running save's
 };
+// What the filter above looks at of a file, as its status gives it.
+struct SaveCopyStatus {
+  bool Regular = true;
+  std::uint64_t Links = 1;
+  unsigned Mode = 0600;  // the permission bits
+  uid_t Owner = 0;
+  gid_t Group = 0;
+};
+// The filter itself: why `copy` is not what an interrupted save of `file` (null
+// when there is no such file) can have left for `user`, or None. Link, Missing
+// and Held are not seen in a status.
+SaveCopyFault JudgeSaveCopy(const SaveCopyStatus& copy, const SaveCopyStatus* file, uid_t user);
+
 struct SaveCopyRead {
   SaveCopyFault Fault = SaveCopyFault::None;
   std::vector<std::uint8_t> Bytes;  // the copy's bytes, when it has no fault

@@ -39,7 +39,7 @@ ExportResult ExportViewToMetafile(const std::string& confirmedName, const TGraph
   const std::string name = MetafileName(confirmedName);
   std::error_code ec;
   if (name != confirmedName && std::filesystem::exists(name, ec) &&
-      !messages.Ask(kExportDialogTitle, "Файл " + name + " уже существует.\rЗаменить его?"))
+      !messages.Ask(kExportDialogTitle, "Файл " + ShownFileName(name) + " уже существует.\rЗаменить его?"))
     return ExportResult::Cancelled;
 
   DrawFailures failures;

@@ -69,7 +69,7 @@ TResultKnot* TViewerProject::KnotAt(std::int32_t i) const { return AsResultKnot(
 namespace {
 
 [[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
-  throw std::runtime_error(std::string(kOutOfMemoryText) + " для чтения файла " + fileName +
+  throw std::runtime_error(std::string(kOutOfMemoryText) + " для чтения файла " + ShownFileName(fileName) +
                            ". Открытый проект не изменен.");
 }
 

@@ -525,6 +525,85 @@ TEST_F(SaveFolder, ACrashInTheMiddleOfALinkedFileLeavesTheCompleteNewCopy) {
   EXPECT_EQ(ReadWholeFile((dir_ / temps[0]).string()), now);
 }
 
+// Two saves of one file at the same moment, each through a name of its own: the
+// first stopped at a step of its save, the second started, the first let go.
+// A linked file is then the second save's whole, as a plain file is the later
+// one's whole, and both saves say they saved.
+TEST_F(SaveFolder, OverlappingSavesOfOneFileLeaveOneWholeProject) {
+  struct Case {
+    const char* Where;
+    bool Linked;
+    test::SaveStop Stop;
+  };
+  const std::vector<Case> cases = {
+      {"before the file itself is opened", true, {"open", 1, false}},
+      {"after its head is cleared", true, {"write", 1, true}},
+      {"after the rest is written", true, {"write", 2, true}},
+      {"before its head is written", true, {"write", 3, false}},
+      {"before the rename", false, {"rename", 1, false}},
+  };
+  Bytes shorter(3000, 's');
+  Bytes longer(5000, 'l');
+  shorter[0] = longer[0] = 1;
+  for (const Case& c : cases) {
+    for (const bool firstLonger : {true, false}) {
+      SCOPED_TRACE(std::string(c.Where) + (firstLonger ? ", the first save longer" : ", the first save shorter"));
+      const ScratchFolder round("tavir-overlap");
+      const fs::path a = round.Path() / "a.tps";
+      const fs::path b = round.Path() / (c.Linked ? "b.tps" : "a.tps");
+      WriteFileAtomic(a.string(), Bytes(4000, 'o'));
+      if (c.Linked) fs::create_hard_link(a, b);
+      const Bytes& first = firstLonger ? longer : shorter;
+      const Bytes& second = firstLonger ? shorter : longer;
+
+      test::PausedSave stopped(a.string(), first, c.Stop);
+      ASSERT_EQ(stopped.Next(), 's') << "the first save did not reach its stop";
+      test::PausedSave other(b.string(), second);
+      // The second save waits for the first of a linked file ('w'); a plain
+      // file's second save ends meanwhile.
+      const char meanwhile = other.Next();
+      EXPECT_EQ(meanwhile, c.Linked ? 'w' : 'o');
+      stopped.Resume();
+      EXPECT_EQ(stopped.Result(), "");
+      if (meanwhile == 'w') {
+        EXPECT_EQ(other.Result(), "");
+      }
+      const auto which = [&](const fs::path& p) {
+        const Bytes now = ReadWholeFile(p.string());
+        return now == first ? "the first" : now == second ? "the second" : "a mixture";
+      };
+      // One whole project, the later save's.
+      const char* const last = c.Linked ? "the second" : "the first";
+      EXPECT_EQ(std::string(which(a)), last);
+      EXPECT_EQ(std::string(which(b)), last);
+      if (c.Linked) {
+        EXPECT_EQ(fs::hard_link_count(a), 2u);
+      }
+      std::size_t temporaries = 0;
+      for (const auto& e : fs::directory_iterator(round.Path())) temporaries += IsSaveTemporaryName(e.path().string());
+      EXPECT_EQ(temporaries, 0u);
+    }
+  }
+}
+
+// A backup that is another name of the linked file itself is saved under the
+// lock its save holds already: the save does not wait for itself.
+TEST_F(SaveFolder, ABackupLinkedToItsFileIsSavedUnderTheSameLock) {
+  const fs::path target = dir_ / "model.tps";
+  WriteFileAtomic(target.string(), {'o', 'l', 'd'});
+  fs::create_hard_link(target, dir_ / "model.tps.bak");
+  int locks = 0;
+  SaveFileCalls calls = SystemSaveFileCalls();
+  calls.Lock = [&](int fd, int operation) {
+    ++locks;
+    return ::flock(fd, operation | LOCK_NB);  // a wait would be a failure here, not a hang
+  };
+  WriteFileAtomic(target.string(), {'n', 'e', 'w'}, SaveFileOptions{.KeepBackup = true}, calls);
+  EXPECT_EQ(locks, 1);
+  EXPECT_EQ(ReadWholeFile(target.string()), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(ReadWholeFile((dir_ / "model.tps.bak").string()), (Bytes{'n', 'e', 'w'}));
+}
+
 // ---- write-protected and odd targets ----
 
 TEST_F(SaveFolder, AWriteProtectedFileIsRefusedAndKept) {
@@ -779,6 +858,116 @@ TEST_F(SaveFolder, TheCopiesOfInterruptedSavesOfAFileAreFoundUnderEveryNameOfIt)
   EXPECT_EQ(InterruptedSaveCopies(target.string()).size(), 3u) << "its save was killed: a copy like the others";
 }
 
+// The filter that decides which temporaries an interrupted save of a file can
+// have left, as a table of file states: no administrator needed to make files of
+// other owners and groups.
+TEST(SaveCopyFilter, DecidesFromTheStatesOfTheCopyAndTheFile) {
+  constexpr uid_t kOwner = 1000;   // the project's owner
+  constexpr uid_t kMember = 1001;  // a member of its group
+  constexpr uid_t kThird = 1002;
+  constexpr gid_t kGroup = 100;
+  constexpr gid_t kOtherGroup = 200;
+  const auto state = [](unsigned mode, uid_t owner, gid_t group) { return SaveCopyStatus{true, 1, mode, owner, group}; };
+  const SaveCopyStatus project644 = state(0644, kOwner, kGroup);
+  const SaveCopyStatus project664 = state(0664, kOwner, kGroup);
+  const SaveCopyStatus project666 = state(0666, kOwner, kGroup);
+  const SaveCopyStatus project646 = state(0646, kOwner, kGroup);
+  SaveCopyStatus folder = state(0600, kOwner, kGroup);
+  folder.Regular = false;
+  SaveCopyStatus twoNames = state(0600, kOwner, kGroup);
+  twoNames.Links = 2;
+  struct Case {
+    const char* What;
+    SaveCopyStatus Copy;
+    const SaveCopyStatus* File;
+    uid_t User;
+    SaveCopyFault Fault;
+  };
+  const std::vector<Case> cases = {
+      {"the owner's copy as its save leaves it", state(0644, kOwner, kGroup), &project644, kOwner, SaveCopyFault::None},
+      {"a private copy of a wider file", state(0600, kOwner, kGroup), &project664, kOwner, SaveCopyFault::None},
+      {"not a regular file", folder, &project644, kOwner, SaveCopyFault::NotAFile},
+      {"a second name of another file", twoNames, &project644, kOwner, SaveCopyFault::MoreNames},
+      // Whose it is: the file's owner's or the user's own, never a third user's.
+      {"a group member's own copy, opened by that member", state(0664, kMember, kGroup), &project664, kMember,
+       SaveCopyFault::None},
+      {"a group member's copy, opened by the owner", state(0664, kMember, kGroup), &project664, kOwner,
+       SaveCopyFault::OtherOwner},
+      {"a group member's copy, opened by a third user", state(0664, kMember, kGroup), &project664, kThird,
+       SaveCopyFault::OtherOwner},
+      {"the owner's copy, opened by a group member", state(0664, kOwner, kGroup), &project664, kMember,
+       SaveCopyFault::None},
+      {"a third user's copy", state(0644, kThird, kGroup), &project644, kMember, SaveCopyFault::OtherOwner},
+      {"no file: the user's own", state(0600, kMember, kGroup), nullptr, kMember, SaveCopyFault::None},
+      {"no file: another's", state(0600, kOwner, kGroup), nullptr, kMember, SaveCopyFault::OtherOwner},
+      // Who may write it: nobody whom the file does not let write.
+      {"writable by others, not by the group", state(0602, kOwner, kGroup), &project644, kOwner,
+       SaveCopyFault::WiderWriters},
+      {"writable by others where the file is too", state(0602, kOwner, kGroup), &project646, kOwner,
+       SaveCopyFault::None},
+      {"writable by everyone over a group-writable file", state(0666, kOwner, kGroup), &project664, kOwner,
+       SaveCopyFault::WiderWriters},
+      {"writable by the group the file lets write", state(0664, kOwner, kGroup), &project664, kOwner,
+       SaveCopyFault::None},
+      {"writable by another group", state(0664, kOwner, kOtherGroup), &project664, kOwner,
+       SaveCopyFault::WiderWriters},
+      {"a group member's copy writable by another group", state(0664, kMember, kOtherGroup), &project664, kMember,
+       SaveCopyFault::WiderWriters},
+      {"writable by the group where the file is not", state(0664, kOwner, kGroup), &project644, kOwner,
+       SaveCopyFault::WiderWriters},
+      {"writable by any group where everyone may write the file", state(0664, kOwner, kOtherGroup), &project666,
+       kOwner, SaveCopyFault::None},
+      {"no file: writable by the group", state(0660, kMember, kGroup), nullptr, kMember, SaveCopyFault::WiderWriters},
+      {"no file: writable by others", state(0602, kMember, kGroup), nullptr, kMember, SaveCopyFault::WiderWriters},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeSaveCopy(c.Copy, c.File, c.User), c.Fault) << c.What;
+}
+
+// What the filter cannot see in a status: a symbolic link under a temporary's
+// name, even to a file that could pass for a copy (one name, the user's, private),
+// is neither found nor read nor removed, and the file it names stays too.
+TEST_F(SaveFolder, ALinkUnderATemporarysNameIsNeverFollowed) {
+  const fs::path target = dir_ / "model.tps";
+  WriteFileAtomic(target.string(), {1});
+  const fs::path elsewhere = dir_ / "elsewhere.tps";
+  WriteFileAtomic(elsewhere.string(), {'c'});
+  ASSERT_EQ(::chmod(elsewhere.c_str(), 0600), 0);
+  ASSERT_EQ(fs::hard_link_count(elsewhere), 1u);
+  const fs::path link = dir_ / ".model.tps.tavir-tmp-Link01";
+  fs::create_symlink(elsewhere, link);
+  EXPECT_TRUE(InterruptedSaveCopies(target.string()).empty());
+  EXPECT_EQ(ReadInterruptedSaveCopy(link.string()).Fault, SaveCopyFault::Link);
+  WriteFileAtomic(target.string(), {2});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadWholeFile(elsewhere.string()), Bytes{'c'});
+}
+
+// The user's own temporaries beside a file, judged as found on the disk: those
+// writable by nobody whom the file does not let write are copies (found, read,
+// removed by the next save), the others are not.
+TEST_F(SaveFolder, WhoMayWriteATemporaryDecidesWhetherItIsACopy) {
+  const fs::path target = dir_ / "model.tps";
+  WriteFileAtomic(target.string(), {1});
+  ASSERT_EQ(::chmod(target.c_str(), 0664), 0);  // the group may write the project
+  const auto temporary = [&](const std::string& name, mode_t mode) {
+    const fs::path p = dir_ / name;
+    WriteFileAtomic(p.string(), {'c'});
+    EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+    return p;
+  };
+  const fs::path sameWriters = temporary(".model.tps.tavir-tmp-Group1", 0664);
+  const fs::path others = temporary(".model.tps.tavir-tmp-Other1", 0602);  // others, not the group
+  const fs::path everyone = temporary(".model.tps.tavir-tmp-Every1", 0666);
+  EXPECT_EQ(ReadInterruptedSaveCopy(sameWriters.string()).Fault, SaveCopyFault::None);
+  EXPECT_EQ(ReadInterruptedSaveCopy(others.string()).Fault, SaveCopyFault::WiderWriters);
+  EXPECT_EQ(ReadInterruptedSaveCopy(everyone.string()).Fault, SaveCopyFault::WiderWriters);
+  EXPECT_EQ(InterruptedSaveCopies(target.string()), std::vector<std::string>{sameWriters.string()});
+  WriteFileAtomic(target.string(), {2});
+  EXPECT_FALSE(fs::exists(sameWriters));
+  EXPECT_TRUE(fs::exists(others));
+  EXPECT_TRUE(fs::exists(everyone));
+}
+
 // A save killed with its temporary half written: that temporary stays behind,
 // no longer held, and the next save takes it away.
 TEST_F(SaveFolder, TheTemporaryOfAKilledSaveGoesWithTheNextSave) {
@@ -876,6 +1065,16 @@ TEST_F(SaveFolder, ABackupThatCannotBeMadeStopsTheSave) {
                          " не изменен.");
   EXPECT_EQ(ReadWholeFile(target.string()), Bytes{1});
   EXPECT_TRUE(Temporaries().empty());
+  // A name with a line break in it is shown escaped in both halves.
+  const fs::path odd = dir_ / "line\nbreak.tps";
+  WriteFileAtomic(odd.string(), {1});
+  fs::create_directories(dir_ / "line\nbreak.tps.bak");
+  EXPECT_EQ(SaveError(odd.string(), {2}, true),
+            "Не удается записать файл " + (dir_ / "line\\nbreak.tps.bak").string() +
+                ": на месте файла находится папка. Резервная копия не сохранена, файл " +
+                (dir_ / "line\\nbreak.tps").string() + " не изменен.");
+  fs::remove(dir_ / "line\nbreak.tps.bak");
+  fs::remove(odd);
   // A failing step of the backup's own write, through the seam: the same.
   fs::remove(dir_ / "model.tps.bak");
   SaveFileCalls calls = SystemSaveFileCalls();

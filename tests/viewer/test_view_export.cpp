@@ -166,6 +166,16 @@ TEST_F(Export, WritesUnderTheForcedNameAndAsksBeforeReplacingAnotherFile) {
   EXPECT_EQ(files, 2u);
 }
 
+// A name with a line break in it is asked about escaped, not broken over lines.
+TEST_F(Export, TheReplaceQuestionShowsTheNameEscaped) {
+  const std::string target = dir / "line\nbreak.wmf";
+  WriteFileAtomic(target, {'o', 'l', 'd', '!'});
+  messages.Answers = {MsgResult::Cancel};
+  EXPECT_EQ(ExportCurrentView(dir / "line\nbreak.bmp", windows, scene, messages), ExportResult::Cancelled);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "Файл " + (dir / "line\\nbreak.wmf") + " уже существует.\rЗаменить его?");
+}
+
 TEST_F(Export, TheDialogProposesTheExtensionThatIsWritten) {
   EXPECT_STREQ(kExportDefaultExtension, "wmf");
   EXPECT_STREQ(kExportDialogTitle, "Экспорт в файл");
