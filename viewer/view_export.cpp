@@ -4,7 +4,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/binstream.h"
+#include "platform/file_save.h"
+#include "platform/shown_file_name.h"
 #include "viewer/symbols.h"
 #include "viewer/view_texts.h"
 

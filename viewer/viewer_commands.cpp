@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/numtext.h"
+#include "platform/shown_file_name.h"
 #include "viewer/knot_values.h"
 
 namespace tavir {

@@ -1,4 +1,5 @@
 #include "viewer/viewer_project.h"
+#include "platform/shown_file_name.h"
 
 #include <exception>
 #include <new>

@@ -20,7 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/binstream.h"
+#include "platform/file_save.h"
+#include "platform/save_copies.h"
 
 namespace tavir::test {
 

@@ -23,8 +23,12 @@
 #include "fakes/cut_save.h"
 #include "model/project_file.h"
 #include "model/project_file_fixture.h"
+#include "platform/file_save.h"
 #include "platform/ordinary_user.h"
+#include "platform/save_copies.h"
+#include "platform/shown_file_name.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 namespace {

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/binstream.h"
 #include "platform/cp1251.h"
+#include "platform/file_save.h"
+#include "platform/whole_file.h"
 #include "platform/wmf_reader.h"
 #include "viewer/result_strip.h"
 #include "viewer/view_export.h"
