@@ -219,8 +219,8 @@ TEST_F(SaveFolder, TheOldFilesPermissionsAreKept) {
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     WriteFileAtomic(target.string(), {2});
     EXPECT_EQ(Mode(target), mode) << std::oct << mode;
+    ::chmod(target.c_str(), 0600);  // a write-only file is unreadable but to an administrator
     EXPECT_EQ(ReadWholeFile(target.string()), Bytes{2});
-    ::chmod(target.c_str(), 0600);
   }
 }
 
