@@ -12,6 +12,7 @@
 #include "model/load_ops.h"
 #include "model/mesh_ops.h"
 #include "model/project_file.h"
+#include "platform/shown_file_name.h"
 
 namespace tavir {
 

@@ -1,4 +1,8 @@
 #include "model/project_file.h"
+#include "platform/binstream.h"
+#include "platform/file_save.h"
+#include "platform/save_copies.h"
+#include "platform/shown_file_name.h"
 
 #include <filesystem>
 #include <system_error>

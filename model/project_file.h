@@ -25,8 +25,9 @@
 #include "model/supervisor.h"
 #include "model/view_transform.h"
 #include "model/window_record.h"
-#include "platform/binstream.h"
+#include "platform/save_copies.h"
 #include "platform/services.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 

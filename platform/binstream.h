@@ -4,10 +4,10 @@
 // and a failure raises FormatError with a Russian message for the user.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/extended.h"
@@ -73,106 +73,5 @@ class BinaryWriter {
  private:
   std::vector<std::uint8_t> bytes_;
 };
-
-// Whole-file helpers. ReadWholeFile reads regular files only (a pipe or a device
-// is refused without being opened) and refuses files larger than maxBytes; the
-// messages say why a file cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes = std::size_t{1} << 30);
-
-// The system calls a save goes through. Tests replace some of them to make a save
-// fail at a chosen step; the program always uses the defaults. Each returns what
-// the POSIX call returns and sets errno the same way.
-struct SaveFileCalls {
-  // The temporary file; for a target written in place, then the target itself.
-  std::function<int(const char* path, int flags, unsigned mode)> Open;
-  std::function<long(int fd, const void* data, std::size_t n)> Write;
-  std::function<int(int fd)> Fsync;  // the temporary file (and a target written in place), then the folder
-  std::function<int(int fd)> Close;
-  std::function<int(const char* from, const char* to)> Rename;
-};
-// The real calls.
-const SaveFileCalls& SystemSaveFileCalls();
-
-// How a save treats the file it replaces.
-struct SaveFileOptions {
-  // The file as it was before the save is first kept as its backup copy
-  // (BackupFileName), with its mode and owner.
-  bool KeepBackup = false;
-};
-
-// Saves a whole file so that a failure at any step leaves the old file as it was:
-// the bytes go to a new hidden temporary file in the target's folder (created
-// exclusively, never through a link, named as below, locked until the save is
-// done with it), which is flushed to disk, closed, given the old file's
-// permissions and renamed over the target; then the folder is flushed.
-// A target with other hard links keeps its inode instead: once the complete new
-// file is on disk beside it, the new contents are written into the target itself
-// (a failure puts the old contents back, or else leaves the new file beside it
-// and says so). The first bytes of a file written in place are cleared before the
-// rest changes and written last, so that a file cut off in between (a crash, a
-// kill) never passes for a whole one: a project's signature is then wrong. A path that is a symbolic link saves to the file the link names,
-// and the link stays. Refused, with nothing changed: a target that is not a
-// regular file and a write-protected one (no write permission bit, or none for
-// the saver). After a successful save, the temporary files of earlier saves of
-// the same target that no running save holds are removed. Throws
-// std::runtime_error with a Russian message on any failure; the temporary file is
-// removed then.
-void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                     const SaveFileCalls& calls = SystemSaveFileCalls());
-void WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, const SaveFileOptions& options,
-                     const SaveFileCalls& calls = SystemSaveFileCalls());
-
-// The backup copy of a file: "<name>.bak" beside it (beside the file a symbolic
-// link names, for a save through the link).
-std::string BackupFileName(const std::string& path);
-
-// A temporary file of a save to "<folder>/<name>" is "<folder>/.<name>.tavir-tmp-"
-// followed by six letters or digits. A save killed before its rename leaves one
-// behind; such a file is never a project to open.
-inline constexpr std::string_view kSaveTemporaryMark = ".tavir-tmp-";
-// Whether the last component of a path is such a temporary file.
-bool IsSaveTemporaryName(std::string_view path);
-// The file whose save made that temporary file: "<folder>/<name>" (the path as
-// it is when it is not a temporary's).
-std::string SaveTemporaryTarget(std::string_view path);
-// Whether a save still running (in any program) holds that temporary file.
-bool SaveTemporaryHeld(const std::string& path);
-
-// What an interrupted save of a file can have left beside it is a regular file of
-// one name, not a symbolic link, owned by the file's owner, that nobody may write
-// whom the file itself does not let write (a file anyone may put into a shared
-// folder is not the user's project), and that no running save holds. Why a file
-// named as such a temporary is not one:
-enum class SaveCopyFault {
-  None,
-  Missing,       // nothing of that name
-  Link,          // a symbolic link
-  NotAFile,      // a folder, a pipe, a device
-  MoreNames,     // other hard links: another file of someone's under a temporary's name
-  OtherOwner,    // not the owner of the file it names (no file: not the user's own)
-  WiderWriters,  // writable by someone whom the file it names does not let write
-  Held,          // a running save's
-};
-struct SaveCopyRead {
-  SaveCopyFault Fault = SaveCopyFault::None;
-  std::vector<std::uint8_t> Bytes;  // the copy's bytes, when it has no fault
-};
-// Reads a temporary file of a save (IsSaveTemporaryName) only when it is what an
-// interrupted save of its file can have left (above): opened without following a
-// link, checked and read through the same descriptor. Other failures to read it
-// throw std::runtime_error with a Russian message.
-SaveCopyRead ReadInterruptedSaveCopy(const std::string& path);
-
-// The temporary files that interrupted saves of the file at `path` left: beside
-// it and beside the file a symbolic link names, left by saves of that same file
-// under any of its hard-linked names there, only what such a save can have left
-// (above); the newest first. Such a file may hold all of what was being saved, or
-// only a part. A save that succeeds removes exactly these (but those a running
-// save holds), whichever name it was given.
-std::vector<std::string> InterruptedSaveCopies(const std::string& path);
-
-// A file name as a message shows it: control characters (a line break in a name)
-// are written as escapes (\n, \t, \xNN), never raw.
-std::string ShownFileName(std::string_view name);
 
 }  // namespace tavir

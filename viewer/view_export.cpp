@@ -4,7 +4,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/binstream.h"
+#include "platform/file_save.h"
+#include "platform/shown_file_name.h"
 #include "viewer/symbols.h"
 #include "viewer/view_texts.h"
 
@@ -39,7 +40,7 @@ ExportResult ExportViewToMetafile(const std::string& confirmedName, const TGraph
   const std::string name = MetafileName(confirmedName);
   std::error_code ec;
   if (name != confirmedName && std::filesystem::exists(name, ec) &&
-      !messages.Ask(kExportDialogTitle, "Файл " + name + " уже существует.\rЗаменить его?"))
+      !messages.Ask(kExportDialogTitle, "Файл " + ShownFileName(name) + " уже существует.\rЗаменить его?"))
     return ExportResult::Cancelled;
 
   DrawFailures failures;

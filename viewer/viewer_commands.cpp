@@ -7,6 +7,7 @@
 
 #include "model/save_questions.h"
 #include "platform/numtext.h"
+#include "platform/shown_file_name.h"
 #include "viewer/knot_values.h"
 
 namespace tavir {

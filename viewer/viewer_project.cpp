@@ -1,4 +1,5 @@
 #include "viewer/viewer_project.h"
+#include "platform/shown_file_name.h"
 
 #include <exception>
 #include <new>
@@ -76,7 +77,7 @@ std::optional<Extended> TViewerProject::UniformIsoValue() const {
 namespace {
 
 [[noreturn]] void ThrowOutOfMemory(const std::string& fileName) {
-  throw std::runtime_error(std::string(kOutOfMemoryText) + " для чтения файла " + fileName +
+  throw std::runtime_error(std::string(kOutOfMemoryText) + " для чтения файла " + ShownFileName(fileName) +
                            ". Открытый проект не изменен.");
 }
 

@@ -9,7 +9,8 @@
 #include "editor_fixture.h"
 #include "model/load_ops.h"
 #include "model/mesh_ops.h"
-#include "platform/binstream.h"
+#include "platform/file_save.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 namespace {

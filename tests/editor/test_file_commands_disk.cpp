@@ -12,9 +12,10 @@
 #include "editor/project_io.h"
 #include "editor_fixture.h"
 #include "fakes/cut_save.h"
-#include "platform/binstream.h"
+#include "platform/file_save.h"
 #include "platform/ordinary_user.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace tavir::testing {
 namespace {

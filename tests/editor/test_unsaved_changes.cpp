@@ -10,6 +10,7 @@
 #include "editor/project_io.h"
 #include "editor_fixture.h"
 #include "model/load_ops.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 namespace {

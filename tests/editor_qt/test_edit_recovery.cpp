@@ -6,9 +6,9 @@
 #include "editor/project_io.h"
 #include "model/project_file.h"
 #include "editor_qt/edit_fixture.h"
+#include "platform/whole_file.h"
 #include "fakes/cut_save.h"
 #include "fakes/dialogs_by_name.h"
-#include "platform/binstream.h"
 
 namespace tavir::test {
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,12 @@
 #include "fakes/cut_save.h"
 #include "model/project_file.h"
 #include "model/project_file_fixture.h"
+#include "platform/file_save.h"
 #include "platform/ordinary_user.h"
+#include "platform/save_copies.h"
+#include "platform/shown_file_name.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 namespace {
@@ -239,46 +244,68 @@ TEST_F(InterruptedSave, OnlyAWholeCopyOfTheSameFileIsOfferedOrOpened) {
   }
 }
 
-// In a folder others may write, what another user put there beside a damaged
-// project is never taken for the user's project: not offered (the genuine copy
-// is, however much newer the planted one), and, typed, refused with the reason;
-// nor is what the user's own file could not have left (writable by more people
-// than the project, a second name of another file, a link, a pipe).
-TEST_F(InterruptedSave, WhatAnotherUserPutBesideTheProjectIsNeitherOfferedNorOpened) {
+// A damaged project in a folder others may write (like /tmp), with the genuine
+// copy its killed save left, older than anything put beside it later.
+class SharedFolder : public InterruptedSave {
+ protected:
+  void SetUp() override {
+    InterruptedSave::SetUp();
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    WriteFileAtomic(project, oldBytes);
+    ASSERT_EQ(::chmod(project.c_str(), 0644), 0);
+    fs::create_hard_link(project, shared / "b.tps");
+    ASSERT_TRUE(test::SaveKilledInPlace(project, newBytes, {2, 400}));
+    genuine = test::CopyLeftIn(shared);
+    ASSERT_FALSE(genuine.empty());
+    fs::last_write_time(genuine, fs::file_time_type::clock::now() - std::chrono::minutes(30));
+  }
+  // Offered through either name: the genuine copy only.
+  void ExpectOnlyTheGenuineCopyOffered() const {
+    for (const std::string& name : {project, (shared / "b.tps").string()}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(InterruptedSaveCopies(name), std::vector<std::string>{genuine});
+      for (const Opening& o : {EditorOpens(name), AnalysisOpens(name)}) {
+        ASSERT_EQ(o.Asked.size(), 1u);
+        EXPECT_NE(o.Asked[0].Text.find("в файле " + genuine + "."), std::string::npos) << o.Asked[0].Text;
+        EXPECT_EQ(o.From, OpenedFrom::Copy);
+      }
+    }
+  }
+  // Typed, it is refused with its reason, and the open project stays.
+  static void ExpectRefusedWhenTyped(const std::string& name, SaveCopyFault fault) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadInterruptedSaveCopy(name).Fault, fault);
+    EditorState editor;
+    const Bytes before = editor.Save();
+    const Opening edited = EditorOpens(name, MsgResult::Yes, &editor);
+    EXPECT_EQ(edited.Refusal, NotASaveCopyText(name, fault));
+    EXPECT_EQ(edited.From, OpenedFrom::Nothing);
+    EXPECT_EQ(editor.Save(), before);
+    EXPECT_EQ(AnalysisOpens(name).Refusal, NotASaveCopyText(name, fault));
+  }
+  // Without the genuine copy nothing is offered: the refusal is the file's own.
+  void ExpectNothingOfferedWithoutTheGenuineCopy() {
+    fs::remove(genuine);
+    for (const Opening& o : {EditorOpens(project), AnalysisOpens(project)}) {
+      EXPECT_TRUE(o.Asked.empty());
+      EXPECT_FALSE(o.Refusal.empty());
+      EXPECT_EQ(o.Refusal.find("tavir-tmp"), std::string::npos) << o.Refusal;
+    }
+  }
+
   const fs::path shared = dir_ / "shared";
-  fs::create_directories(shared);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);  // like /tmp
   const std::string project = (shared / "a.tps").string();
-  WriteFileAtomic(project, oldBytes);
-  ASSERT_EQ(::chmod(project.c_str(), 0644), 0);
-  fs::create_hard_link(project, shared / "b.tps");
-  ASSERT_TRUE(test::SaveKilledInPlace(project, newBytes, {2, 400}));
-  const std::string genuine = test::CopyLeftIn(shared);
-  ASSERT_FALSE(genuine.empty());
-  fs::last_write_time(genuine, fs::file_time_type::clock::now() - std::chrono::minutes(30));
+  std::string genuine;
+};
+
+// What the user's own file could not have left beside it (writable by more
+// people than the project, a second name of another file, a link, a pipe) is
+// not offered, however much newer than the genuine copy, and, typed, is refused
+// with the reason; a save that succeeds leaves it where it is.
+TEST_F(SharedFolder, WhatTheProjectsSaveCannotHaveLeftIsNeitherOfferedNorOpened) {
   const Bytes someoneElses = ProjectWith(-8.0L, 3);
-  const std::string plantedName = (shared / ".a.tps.tavir-tmp-Plant1").string();
-
-  // Another user's file, anyone may write it: as another user leaves it.
-  const bool asRoot = ::geteuid() == 0;
-  ASSERT_TRUE(asRoot) << "a file of another owner can be made only by an administrator: run as root (CI does)";
-  const OrdinaryUserRun planting = AsOrdinaryUser([&]() -> std::string {
-    const int fd = ::open(plantedName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot create " + plantedName;
-    const bool written = ::write(fd, someoneElses.data(), someoneElses.size()) ==
-                         static_cast<ssize_t>(someoneElses.size());
-    const bool widened = ::fchmod(fd, 0666) == 0;
-    ::close(fd);
-    return written && widened ? "" : "cannot write " + plantedName;
-  });
-  ASSERT_TRUE(planting.Ran) << planting.Why;
-  ASSERT_EQ(planting.Failures, "");
-  struct stat planted {};
-  ASSERT_EQ(::stat(plantedName.c_str(), &planted), 0);
-  ASSERT_NE(planted.st_uid, ::geteuid()) << "planted by another user";
-
-  // The user's own files that its save cannot have left.
   const auto own = [&](const std::string& name, const Bytes& bytes, mode_t mode) {
     const std::string p = (shared / name).string();
     WriteFileAtomic(p, bytes);
@@ -294,54 +321,117 @@ TEST_F(InterruptedSave, WhatAnotherUserPutBesideTheProjectIsNeitherOfferedNorOpe
   fs::create_symlink(other, symlink);
   const std::string pipe = (shared / ".a.tps.tavir-tmp-Pipe01").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  // All newer than the genuine copy.
-  for (const std::string& p : {plantedName, everyone, group, secondName})
-    fs::last_write_time(p, fs::file_time_type::clock::now());
+  for (const std::string& p : {everyone, group, secondName}) fs::last_write_time(p, fs::file_time_type::clock::now());
 
-  // Offered: the genuine copy only, through either name.
-  for (const std::string& name : {project, (shared / "b.tps").string()}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(InterruptedSaveCopies(name), std::vector<std::string>{genuine});
-    for (const Opening& o : {EditorOpens(name), AnalysisOpens(name)}) {
-      ASSERT_EQ(o.Asked.size(), 1u);
-      EXPECT_NE(o.Asked[0].Text.find("в файле " + genuine + "."), std::string::npos) << o.Asked[0].Text;
-      EXPECT_EQ(o.From, OpenedFrom::Copy);
-    }
-  }
-
-  // Typed, each is refused with its reason, and the open project stays.
+  ExpectOnlyTheGenuineCopyOffered();
   const struct {
     std::string Name;
     SaveCopyFault Fault;
-  } cases[] = {{plantedName, SaveCopyFault::OtherOwner},  {everyone, SaveCopyFault::WiderWriters},
-               {group, SaveCopyFault::WiderWriters},      {secondName, SaveCopyFault::MoreNames},
-               {symlink, SaveCopyFault::Link},            {pipe, SaveCopyFault::NotAFile}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ReadInterruptedSaveCopy(c.Name).Fault, c.Fault);
-    EditorState editor;
-    const Bytes before = editor.Save();
-    const Opening edited = EditorOpens(c.Name, MsgResult::Yes, &editor);
-    EXPECT_EQ(edited.Refusal, NotASaveCopyText(c.Name, c.Fault));
-    EXPECT_EQ(edited.From, OpenedFrom::Nothing);
-    EXPECT_EQ(editor.Save(), before);
-    EXPECT_EQ(AnalysisOpens(c.Name).Refusal, NotASaveCopyText(c.Name, c.Fault));
-  }
+  } cases[] = {{everyone, SaveCopyFault::WiderWriters},
+               {group, SaveCopyFault::WiderWriters},
+               {secondName, SaveCopyFault::MoreNames},
+               {symlink, SaveCopyFault::Link},
+               {pipe, SaveCopyFault::NotAFile}};
+  for (const auto& c : cases) ExpectRefusedWhenTyped(c.Name, c.Fault);
+  ExpectNothingOfferedWithoutTheGenuineCopy();
+  WriteFileAtomic(project, newBytes);
+  for (const std::string& p : {everyone, group, secondName, symlink, pipe})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+}
+
+// What another user put into the shared folder beside the damaged project
+// (anyone may write it, as another user leaves it) is never taken for the
+// user's project. Only an administrator can make a file of another owner.
+TEST_F(SharedFolder, WhatAnotherUserPutBesideTheProjectIsNeitherOfferedNorOpened) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner can be made only by an administrator";
+  const Bytes someoneElses = ProjectWith(-8.0L, 3);
+  const std::string plantedName = (shared / ".a.tps.tavir-tmp-Plant1").string();
+  const OrdinaryUserRun planting = AsOrdinaryUser([&]() -> std::string {
+    const int fd = ::open(plantedName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return "cannot create " + plantedName;
+    const bool written = ::write(fd, someoneElses.data(), someoneElses.size()) ==
+                         static_cast<ssize_t>(someoneElses.size());
+    const bool widened = ::fchmod(fd, 0666) == 0;
+    ::close(fd);
+    return written && widened ? "" : "cannot write " + plantedName;
+  });
+  ASSERT_TRUE(planting.Ran) << planting.Why;
+  ASSERT_EQ(planting.Failures, "");
+  struct stat planted {};
+  ASSERT_EQ(::stat(plantedName.c_str(), &planted), 0);
+  ASSERT_NE(planted.st_uid, ::geteuid()) << "planted by another user";
+  fs::last_write_time(plantedName, fs::file_time_type::clock::now());
+
+  ExpectOnlyTheGenuineCopyOffered();
+  ExpectRefusedWhenTyped(plantedName, SaveCopyFault::OtherOwner);
   EXPECT_EQ(NotASaveCopyText(plantedName, SaveCopyFault::OtherOwner),
             "Файл " + plantedName + " не открыт: это не копия, которую оставило прерванное сохранение файла " +
                 project + " (владелец файла - другой пользователь).");
-
-  // Without the genuine copy nothing is offered: the refusal is the file's own.
-  fs::remove(genuine);
-  for (const Opening& o : {EditorOpens(project), AnalysisOpens(project)}) {
-    EXPECT_TRUE(o.Asked.empty());
-    EXPECT_FALSE(o.Refusal.empty());
-    EXPECT_EQ(o.Refusal.find("tavir-tmp"), std::string::npos) << o.Refusal;
-  }
-  // A save that succeeds leaves them all where they are: none is a copy of its.
+  ExpectNothingOfferedWithoutTheGenuineCopy();
   WriteFileAtomic(project, newBytes);
-  for (const std::string& p : {plantedName, everyone, group, secondName, symlink, pipe})
-    EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+  EXPECT_TRUE(fs::exists(plantedName));
+}
+
+// A group's shared folder (2775) and one member's project (664, hard-linked),
+// saved by another member whose save is killed while it rewrites the file: the
+// whole copy beside it is that member's. It is offered to that member, by both
+// programs, and taken away by that member's next save; to the project's owner
+// it is another user's file. Two users are needed: an administrator's test.
+TEST_F(InterruptedSave, AGroupMembersOwnCopyIsOfferedToThatMember) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of two users can be made only by an administrator";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const fs::path group = dir_ / "group";
+  fs::create_directories(group);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(group.c_str(), 0, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(group.c_str(), 02775), 0);
+  const std::string project = (group / "a.tps").string();
+  const std::string second = (group / "b.tps").string();
+  WriteFileAtomic(project, oldBytes);
+  ASSERT_EQ(::chown(project.c_str(), 0, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(project.c_str(), 0664), 0);
+  fs::create_hard_link(project, second);
+
+  // The member: the save killed, then the copy found and opened as that member's own.
+  const OrdinaryUserRun member = AsOrdinaryUser([&]() -> std::string {
+    std::string failures;
+    if (!test::SaveKilledInPlace(second, newBytes, {2, 400})) return "the member's save was not killed in place";
+    const std::string copy = test::CopyLeftIn(group);
+    if (copy.empty()) return "no copy left";
+    if (ReadInterruptedSaveCopy(copy).Fault != SaveCopyFault::None) failures += "the copy refused when typed; ";
+    if (InterruptedSaveCopies(project) != std::vector<std::string>{copy}) failures += "the copy not found; ";
+    for (const std::string& name : {project, second}) {
+      const Opening edited = EditorOpens(name);
+      if (edited.Asked.size() != 1 || edited.From != OpenedFrom::Copy || edited.Project != newBytes)
+        failures += "the editor did not open the copy of " + name + ": " + edited.Refusal + "; ";
+      if (AnalysisOpens(name).From != OpenedFrom::Copy) failures += "the analysis did not open it; ";
+    }
+    return failures;
+  });
+  ASSERT_TRUE(member.Ran) << member.Why;
+  ASSERT_EQ(member.Failures, "");
+  const std::string copy = test::CopyLeftIn(group);
+  ASSERT_FALSE(copy.empty());
+  struct stat made {};
+  ASSERT_EQ(::stat(copy.c_str(), &made), 0);
+  ASSERT_EQ(made.st_uid, nobody->pw_uid) << "the member's own";
+
+  // The owner: another user's file, neither offered nor removed.
+  EXPECT_EQ(ReadInterruptedSaveCopy(copy).Fault, SaveCopyFault::OtherOwner);
+  EXPECT_TRUE(InterruptedSaveCopies(project).empty());
+  EXPECT_TRUE(AnalysisOpens(project).Asked.empty());
+  WriteFileAtomic(project, oldBytes);
+  EXPECT_TRUE(fs::exists(copy));
+
+  // The member's next save takes it away.
+  const OrdinaryUserRun saved = AsOrdinaryUser([&]() -> std::string {
+    WriteFileAtomic(second, newBytes);
+    return fs::exists(copy) ? "the member's save left the copy" : "";
+  });
+  ASSERT_TRUE(saved.Ran) << saved.Why;
+  EXPECT_EQ(saved.Failures, "");
+  EXPECT_EQ(ReadWholeFile(project), newBytes);
 }
 
 // Copies of killed saves through either name of a file are one file's copies:

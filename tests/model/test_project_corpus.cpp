@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/project_file_fixture.h"
+#include "platform/whole_file.h"
 
 namespace tavir {
 namespace {

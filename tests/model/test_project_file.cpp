@@ -11,10 +11,13 @@
 
 #include "model/project_file.h"
 #include "model/project_file_fixture.h"
+#include "platform/binstream.h"
 #include "platform/cp1251.h"
 #include "platform/extended.h"
+#include "platform/file_save.h"
 #include "platform/recording_canvas.h"
 #include "fakes/scripted_model_ui.h"
+#include "platform/whole_file.h"
 #include "scratch_folder.h"
 
 namespace tavir {

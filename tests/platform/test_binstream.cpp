@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/binstream.h"
-#include "platform/temp_folder.h"
 
 namespace tavir {
 namespace {
@@ -151,39 +150,6 @@ TEST(BinaryWriter, RefusesTextTheCodePageLacks) {
   BinaryWriter w;
   EXPECT_THROW(w.WriteString("中"), FormatError);
   EXPECT_EQ(w.Size(), 0u) << "nothing of a refused string is written";
-}
-
-TEST_F(TempFolder, WriteFileAtomicReplacesTheTarget) {
-  const std::string path = (dir_ / "model.tps").string();
-  WriteFileAtomic(path, {1, 2, 3, 4, 5});
-  EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2, 3, 4, 5}));
-  WriteFileAtomic(path, {9});
-  EXPECT_EQ(ReadWholeFile(path), (Bytes{9}));
-  WriteFileAtomic(path, {});
-  EXPECT_EQ(ReadWholeFile(path), Bytes{});
-  EXPECT_EQ(EntriesIn(dir_), 1u) << "no temporary file is left behind";
-}
-
-TEST_F(TempFolder, WriteFileAtomicFailureLeavesNothing) {
-  const fs::path missing = dir_ / "no-such-folder";
-  EXPECT_THROW(WriteFileAtomic((missing / "model.tps").string(), {1, 2, 3}), std::runtime_error);
-  EXPECT_FALSE(fs::exists(missing));
-  EXPECT_EQ(EntriesIn(dir_), 0u);
-
-  // A folder in the way of the target: the rename fails, the temporary goes.
-  const fs::path blocked = dir_ / "blocked";
-  fs::create_directories(blocked / "inside");
-  EXPECT_THROW(WriteFileAtomic(blocked.string(), {1}), std::runtime_error);
-  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
-  EXPECT_EQ(EntriesIn(dir_), 1u);
-}
-
-TEST_F(TempFolder, ReadWholeFileRefusesMissingAndOversizedFiles) {
-  const std::string path = (dir_ / "data.bin").string();
-  EXPECT_THROW(ReadWholeFile(path), std::runtime_error);
-  WriteFileAtomic(path, Bytes(100, 7));
-  EXPECT_EQ(ReadWholeFile(path, 100).size(), 100u);
-  EXPECT_THROW(ReadWholeFile(path, 99), FormatError);
 }
 
 }  // namespace

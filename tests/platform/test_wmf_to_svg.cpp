@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/binstream.h"
 #include "platform/cp1251.h"
+#include "platform/file_save.h"
 #include "platform/wmf_canvas.h"
 #include "scratch_folder.h"
 #include "wmf2svg.h"

@@ -147,6 +147,23 @@ TEST(OutOfMemory, EveryAllocationFailureWhileOpeningLeavesTheProject) {
   }
 }
 
+// The name in the message is shown escaped: a line break does not break it.
+TEST(OutOfMemory, TheMessageOfOpeningShowsTheNameEscaped) {
+  ScriptedMessages messages;
+  TViewerProject project(messages);
+  const std::vector<std::uint8_t> bytes = ExampleBytes("plate_clamped.tps");
+  std::string error;
+  {
+    FailingAllocation fail(1);
+    try {
+      project.LoadProjectBytes(bytes, "line\nbreak.tps");
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  EXPECT_EQ(error, std::string(kOutOfMemoryText) + " для чтения файла line\\nbreak.tps. Открытый проект не изменен.");
+}
+
 // The analysis and the adaptation, failing every allocation in turn: one error
 // message that says so, no results.
 TEST(OutOfMemory, EveryAllocationFailureInTheAnalysisIsOneMessage) {

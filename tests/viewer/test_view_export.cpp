@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/binstream.h"
 #include "platform/cp1251.h"
+#include "platform/file_save.h"
+#include "platform/whole_file.h"
 #include "platform/wmf_reader.h"
 #include "viewer/result_strip.h"
 #include "viewer/view_export.h"
@@ -164,6 +165,16 @@ TEST_F(Export, WritesUnderTheForcedNameAndAsksBeforeReplacingAnotherFile) {
   std::size_t files = 0;
   for (const auto& e : fs::directory_iterator(dir.Path)) files += e.is_regular_file();
   EXPECT_EQ(files, 2u);
+}
+
+// A name with a line break in it is asked about escaped, not broken over lines.
+TEST_F(Export, TheReplaceQuestionShowsTheNameEscaped) {
+  const std::string target = dir / "line\nbreak.wmf";
+  WriteFileAtomic(target, {'o', 'l', 'd', '!'});
+  messages.Answers = {MsgResult::Cancel};
+  EXPECT_EQ(ExportCurrentView(dir / "line\nbreak.bmp", windows, scene, messages), ExportResult::Cancelled);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "Файл " + (dir / "line\\nbreak.wmf") + " уже существует.\rЗаменить его?");
 }
 
 TEST_F(Export, TheDialogProposesTheExtensionThatIsWritten) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fakes/cut_save.h"
-#include "platform/binstream.h"
 #include "platform/recording_canvas.h"
+#include "platform/whole_file.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_fixture.h"
 #include "viewer/viewer_links.h"

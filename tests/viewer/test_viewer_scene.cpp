@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/binstream.h"
 #include "platform/numtext.h"
 #include "platform/recording_canvas.h"
+#include "platform/whole_file.h"
 #include "platform/wmf_reader.h"
 #include "viewer/symbols.h"
 #include "viewer/view_export.h"

@@ -4,8 +4,8 @@
 // dialog, and the project then solves.
 #include "calc_fixture.h"
 #include "model/project_file.h"
+#include "platform/whole_file.h"
 #include "fakes/cut_save.h"
-#include "platform/binstream.h"
 
 namespace tavir::calctest {
 namespace {

@@ -1,18 +1,14 @@
 // Saving a whole file: what a failure at each step leaves, the temporary file's
-// name and creation, permissions and symbolic links.
+// name and creation, permissions and symbolic links, hard links, backups.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <csignal>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,9 +17,13 @@
 #include <unistd.h>
 
 #include "fakes/cut_save.h"
-#include "platform/binstream.h"
+#include "platform/file_save.h"
 #include "platform/ordinary_user.h"
+#include "platform/save_copies.h"
+#include "platform/save_folder.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
+#include "scratch_folder.h"
 
 namespace tavir {
 namespace {
@@ -31,60 +31,29 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-class SaveFolder : public TempFolder {
- protected:
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  static unsigned Mode(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0);
-    return st.st_mode & 07777;
-  }
-  // The path of an open descriptor, as the system names it.
-  static std::string PathOf(int fd) { return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string(); }
-  static ino_t Inode(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0);
-    return st.st_ino;
-  }
-  // The temporary files of saves in the folder.
-  std::vector<std::string> Temporaries() const {
-    std::vector<std::string> names;
-    for (const std::string& n : Names())
-      if (IsSaveTemporaryName(n)) names.push_back(n);
-    return names;
-  }
-  // Whether some open file holds a lock on the file at p.
-  static bool Locked(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(fd, 0) << p;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
-  }
-};
-
-// The message of a refused save: Russian, naming the file and the reason.
-std::string SaveError(const std::string& path, const Bytes& bytes, const SaveFileCalls& calls) {
-  try {
-    WriteFileAtomic(path, bytes, calls);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
+TEST_F(TempFolder, WriteFileAtomicReplacesTheTarget) {
+  const std::string path = (dir_ / "model.tps").string();
+  WriteFileAtomic(path, {1, 2, 3, 4, 5});
+  EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2, 3, 4, 5}));
+  WriteFileAtomic(path, {9});
+  EXPECT_EQ(ReadWholeFile(path), (Bytes{9}));
+  WriteFileAtomic(path, {});
+  EXPECT_EQ(ReadWholeFile(path), Bytes{});
+  EXPECT_EQ(EntriesIn(dir_), 1u) << "no temporary file is left behind";
 }
-std::string SaveError(const std::string& path, const Bytes& bytes, bool backup,
-                      const SaveFileCalls& calls = SystemSaveFileCalls()) {
-  try {
-    WriteFileAtomic(path, bytes, SaveFileOptions{.KeepBackup = backup}, calls);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
+
+TEST_F(TempFolder, WriteFileAtomicFailureLeavesNothing) {
+  const fs::path missing = dir_ / "no-such-folder";
+  EXPECT_THROW(WriteFileAtomic((missing / "model.tps").string(), {1, 2, 3}), std::runtime_error);
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(EntriesIn(dir_), 0u);
+
+  // A folder in the way of the target: the rename fails, the temporary goes.
+  const fs::path blocked = dir_ / "blocked";
+  fs::create_directories(blocked / "inside");
+  EXPECT_THROW(WriteFileAtomic(blocked.string(), {1}), std::runtime_error);
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
 TEST_F(SaveFolder, EveryFailingStepLeavesTheOldFileAndNoTemporary) {
@@ -223,36 +192,6 @@ TEST_F(SaveFolder, TheTemporaryFileIsHiddenAndRecognisable) {
   EXPECT_FALSE(IsSaveTemporaryName(target.string()));
 }
 
-TEST(SaveTemporaryName, Recognised) {
-  const std::vector<std::pair<std::string, bool>> names = {
-      {".model.tps.tavir-tmp-Ab3xY9", true},
-      {"/home/u/.model.tps.tavir-tmp-000000", true},
-      {"C:\\work\\.m.tps.tavir-tmp-zzzzzz", true},
-      {".tavir-tmp-abcdef", false},  // no name before the mark
-      {"model.tps.tavir-tmp-Ab3xY9", false},   // not hidden
-      {".model.tps.tavir-tmp-Ab3xY", false},   // five characters
-      {".model.tps.tavir-tmp-Ab3xY9.tps", false},
-      {".model.tps.tavir-tmp-Ab3-Y9", false},
-      {"model.tps", false},
-      {".model.tps", false},
-      {"/tmp/.x.tavir-tmp-Ab3xY9/model.tps", false},  // only the last component counts
-      {"", false},
-  };
-  for (const auto& [name, temporary] : names) EXPECT_EQ(IsSaveTemporaryName(name), temporary) << name;
-}
-
-TEST(SaveTemporaryName, NamesTheFileItWasSavedFor) {
-  const std::vector<std::pair<std::string, std::string>> names = {
-      {".model.tps.tavir-tmp-Ab3xY9", "model.tps"},
-      {"/home/u/.model.tps.tavir-tmp-000000", "/home/u/model.tps"},
-      {"C:\\work\\.m.tps.tavir-tmp-zzzzzz", "C:\\work\\m.tps"},
-      {"/d/..x.tavir-tmp-abcdef", "/d/.x"},
-      {"/d/model.tps", "/d/model.tps"},  // not a temporary: itself
-      {"/d/.model.tps.tavir-tmp-Ab3xY", "/d/.model.tps.tavir-tmp-Ab3xY"},
-  };
-  for (const auto& [name, target] : names) EXPECT_EQ(SaveTemporaryTarget(name), target) << name;
-}
-
 TEST_F(SaveFolder, AnEntryOfTheTemporaryNameIsNeverWrittenThrough) {
   // A link planted under the name the save picks (a leftover, or another user in a
   // shared folder) must not make the save write into the file it points to.
@@ -280,8 +219,8 @@ TEST_F(SaveFolder, TheOldFilesPermissionsAreKept) {
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     WriteFileAtomic(target.string(), {2});
     EXPECT_EQ(Mode(target), mode) << std::oct << mode;
+    ::chmod(target.c_str(), 0600);  // a write-only file is unreadable but to an administrator
     EXPECT_EQ(ReadWholeFile(target.string()), Bytes{2});
-    ::chmod(target.c_str(), 0600);
   }
 }
 
@@ -525,6 +464,85 @@ TEST_F(SaveFolder, ACrashInTheMiddleOfALinkedFileLeavesTheCompleteNewCopy) {
   EXPECT_EQ(ReadWholeFile((dir_ / temps[0]).string()), now);
 }
 
+// Two saves of one file at the same moment, each through a name of its own: the
+// first stopped at a step of its save, the second started, the first let go.
+// A linked file is then the second save's whole, as a plain file is the later
+// one's whole, and both saves say they saved.
+TEST_F(SaveFolder, OverlappingSavesOfOneFileLeaveOneWholeProject) {
+  struct Case {
+    const char* Where;
+    bool Linked;
+    test::SaveStop Stop;
+  };
+  const std::vector<Case> cases = {
+      {"before the file itself is opened", true, {"open", 1, false}},
+      {"after its head is cleared", true, {"write", 1, true}},
+      {"after the rest is written", true, {"write", 2, true}},
+      {"before its head is written", true, {"write", 3, false}},
+      {"before the rename", false, {"rename", 1, false}},
+  };
+  Bytes shorter(3000, 's');
+  Bytes longer(5000, 'l');
+  shorter[0] = longer[0] = 1;
+  for (const Case& c : cases) {
+    for (const bool firstLonger : {true, false}) {
+      SCOPED_TRACE(std::string(c.Where) + (firstLonger ? ", the first save longer" : ", the first save shorter"));
+      const ScratchFolder round("tavir-overlap");
+      const fs::path a = round.Path() / "a.tps";
+      const fs::path b = round.Path() / (c.Linked ? "b.tps" : "a.tps");
+      WriteFileAtomic(a.string(), Bytes(4000, 'o'));
+      if (c.Linked) fs::create_hard_link(a, b);
+      const Bytes& first = firstLonger ? longer : shorter;
+      const Bytes& second = firstLonger ? shorter : longer;
+
+      test::PausedSave stopped(a.string(), first, c.Stop);
+      ASSERT_EQ(stopped.Next(), 's') << "the first save did not reach its stop";
+      test::PausedSave other(b.string(), second);
+      // The second save waits for the first of a linked file ('w'); a plain
+      // file's second save ends meanwhile.
+      const char meanwhile = other.Next();
+      EXPECT_EQ(meanwhile, c.Linked ? 'w' : 'o');
+      stopped.Resume();
+      EXPECT_EQ(stopped.Result(), "");
+      if (meanwhile == 'w') {
+        EXPECT_EQ(other.Result(), "");
+      }
+      const auto which = [&](const fs::path& p) {
+        const Bytes now = ReadWholeFile(p.string());
+        return now == first ? "the first" : now == second ? "the second" : "a mixture";
+      };
+      // One whole project, the later save's.
+      const char* const last = c.Linked ? "the second" : "the first";
+      EXPECT_EQ(std::string(which(a)), last);
+      EXPECT_EQ(std::string(which(b)), last);
+      if (c.Linked) {
+        EXPECT_EQ(fs::hard_link_count(a), 2u);
+      }
+      std::size_t temporaries = 0;
+      for (const auto& e : fs::directory_iterator(round.Path())) temporaries += IsSaveTemporaryName(e.path().string());
+      EXPECT_EQ(temporaries, 0u);
+    }
+  }
+}
+
+// A backup that is another name of the linked file itself is saved under the
+// lock its save holds already: the save does not wait for itself.
+TEST_F(SaveFolder, ABackupLinkedToItsFileIsSavedUnderTheSameLock) {
+  const fs::path target = dir_ / "model.tps";
+  WriteFileAtomic(target.string(), {'o', 'l', 'd'});
+  fs::create_hard_link(target, dir_ / "model.tps.bak");
+  int locks = 0;
+  SaveFileCalls calls = SystemSaveFileCalls();
+  calls.Lock = [&](int fd, int operation) {
+    ++locks;
+    return ::flock(fd, operation | LOCK_NB);  // a wait would be a failure here, not a hang
+  };
+  WriteFileAtomic(target.string(), {'n', 'e', 'w'}, SaveFileOptions{.KeepBackup = true}, calls);
+  EXPECT_EQ(locks, 1);
+  EXPECT_EQ(ReadWholeFile(target.string()), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(ReadWholeFile((dir_ / "model.tps.bak").string()), (Bytes{'n', 'e', 'w'}));
+}
+
 // ---- write-protected and odd targets ----
 
 TEST_F(SaveFolder, AWriteProtectedFileIsRefusedAndKept) {
@@ -674,7 +692,7 @@ TEST_F(SaveFolder, WhatIsNotAFileIsNamedForWhatItIs) {
       std::runtime_error);
 }
 
-// ---- temporaries of interrupted saves ----
+// ---- the temporary of a save ----
 
 TEST_F(SaveFolder, ASaveHoldsItsTemporaryLockedUntilItIsDone) {
   const fs::path target = dir_ / "model.tps";
@@ -692,137 +710,6 @@ TEST_F(SaveFolder, ASaveHoldsItsTemporaryLockedUntilItIsDone) {
   };
   WriteFileAtomic(target.string(), {2}, calls);
   EXPECT_EQ(seen, (std::vector<std::string>{"write locked", "rename locked"}));
-}
-
-TEST_F(SaveFolder, ASaveRemovesTheLeftoversOfItsTargetThatNoSaveHolds) {
-  const fs::path target = dir_ / "model.tps";
-  WriteFileAtomic(target.string(), {1});
-  const auto leftover = [&](const std::string& name) {
-    const fs::path p = dir_ / name;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, "half", 4), 4);
-    ::close(fd);
-    return p;
-  };
-  const fs::path killed = leftover(".model.tps.tavir-tmp-Kill9x");
-  const fs::path killed2 = leftover(".model.tps.tavir-tmp-000000");
-  const fs::path running = leftover(".model.tps.tavir-tmp-Runnin");  // a save in another program
-  const fs::path otherTarget = leftover(".other.tps.tavir-tmp-Kill9x");
-  const fs::path notOne = leftover(".model.tps.tavir-tmp-Kill9");  // five characters: not a temporary
-  fs::create_symlink(target, dir_ / ".model.tps.tavir-tmp-LinkAB");
-  const int held = ::open(running.c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
-  WriteFileAtomic(target.string(), {2});
-  EXPECT_FALSE(fs::exists(killed));
-  EXPECT_FALSE(fs::exists(killed2));
-  EXPECT_TRUE(fs::exists(running)) << "a running save's temporary is left alone";
-  EXPECT_TRUE(fs::exists(otherTarget)) << "another file's temporaries are its own saves' business";
-  EXPECT_TRUE(fs::exists(notOne));
-  EXPECT_TRUE(fs::is_symlink(dir_ / ".model.tps.tavir-tmp-LinkAB")) << "a link is never followed or removed";
-  EXPECT_EQ(ReadWholeFile(target.string()), Bytes{2});
-
-  // A failed save removes nothing of them.
-  ::close(held);  // that save has been killed too
-  SaveFileCalls failing = SystemSaveFileCalls();
-  failing.Rename = [](const char*, const char*) {
-    errno = EIO;
-    return -1;
-  };
-  EXPECT_NE(SaveError(target.string(), {3}, failing), "");
-  EXPECT_TRUE(fs::exists(running));
-  WriteFileAtomic(target.string(), {4});
-  EXPECT_FALSE(fs::exists(running));
-  EXPECT_TRUE(fs::exists(otherTarget));
-}
-
-// What interrupted saves left of a file: its own temporaries under any of its
-// names beside it or beside the file a link names, newest first; not another
-// file's, not a running save's, never a link.
-TEST_F(SaveFolder, TheCopiesOfInterruptedSavesOfAFileAreFoundUnderEveryNameOfIt) {
-  const fs::path target = dir_ / "old.tps";
-  WriteFileAtomic(target.string(), {'o'});
-  fs::create_hard_link(target, dir_ / "hard.tps");
-  fs::create_directories(dir_ / "elsewhere");
-  fs::create_symlink(target, dir_ / "elsewhere" / "link.tps");
-  WriteFileAtomic((dir_ / "other.tps").string(), {'x'});
-  const auto leftover = [&](const std::string& name, int age) {
-    const fs::path p = dir_ / name;
-    WriteFileAtomic(p.string(), {'c'});
-    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(age));
-    return p.string();
-  };
-  const std::string older = leftover(".old.tps.tavir-tmp-Older1", 10);
-  const std::string newer = leftover(".hard.tps.tavir-tmp-Newer1", 5);
-  (void)leftover(".other.tps.tavir-tmp-Other1", 1);  // another file's
-  const std::string running = leftover(".old.tps.tavir-tmp-Runnin", 1);
-  fs::create_symlink(target, dir_ / ".old.tps.tavir-tmp-LinkAB");
-  const int held = ::open(running.c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  EXPECT_TRUE(SaveTemporaryHeld(running));
-  EXPECT_FALSE(SaveTemporaryHeld(older));
-
-  const std::vector<std::string> both = {newer, older};
-  for (const fs::path& name : {target, dir_ / "hard.tps", dir_ / "elsewhere" / "link.tps"}) {
-    SCOPED_TRACE(name.string());
-    std::vector<std::string> found = InterruptedSaveCopies(name.string());
-    for (std::string& f : found) f = fs::canonical(f).string();
-    std::vector<std::string> wanted = both;
-    for (std::string& f : wanted) f = fs::canonical(f).string();
-    EXPECT_EQ(found, wanted);
-  }
-  EXPECT_TRUE(InterruptedSaveCopies((dir_ / "missing.tps").string()).empty());
-  ::close(held);
-  EXPECT_EQ(InterruptedSaveCopies(target.string()).size(), 3u) << "its save was killed: a copy like the others";
-}
-
-// A save killed with its temporary half written: that temporary stays behind,
-// no longer held, and the next save takes it away.
-TEST_F(SaveFolder, TheTemporaryOfAKilledSaveGoesWithTheNextSave) {
-  const fs::path target = dir_ / "big.tps";
-  const Bytes old(1000, 'o');
-  WriteFileAtomic(target.string(), old);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    SaveFileCalls calls = SystemSaveFileCalls();
-    calls.Write = [&](int fd, const void* data, std::size_t n) -> long {
-      (void)::write(fd, data, n / 2);
-      (void)::write(ready[1], "w", 1);
-      for (;;) ::pause();  // killed here
-    };
-    try {
-      WriteFileAtomic(target.string(), Bytes(100000, 'n'), calls);
-    } catch (...) {
-    }
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
-  std::vector<std::string> temps = Temporaries();
-  ASSERT_EQ(temps.size(), 1u);
-  const fs::path temp = dir_ / temps[0];
-  EXPECT_TRUE(Locked(temp)) << "held while the save runs";
-  // Meanwhile a save in this program leaves it alone.
-  WriteFileAtomic(target.string(), old);
-  EXPECT_TRUE(fs::exists(temp));
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(fs::exists(temp));
-  EXPECT_FALSE(Locked(temp));
-  EXPECT_EQ(ReadWholeFile(target.string()), old);
-  WriteFileAtomic(target.string(), {'n'});
-  EXPECT_TRUE(Temporaries().empty());
-  EXPECT_EQ(Names(), std::vector<std::string>{"big.tps"});
 }
 
 // ---- backups ----
@@ -876,6 +763,16 @@ TEST_F(SaveFolder, ABackupThatCannotBeMadeStopsTheSave) {
                          " не изменен.");
   EXPECT_EQ(ReadWholeFile(target.string()), Bytes{1});
   EXPECT_TRUE(Temporaries().empty());
+  // A name with a line break in it is shown escaped in both halves.
+  const fs::path odd = dir_ / "line\nbreak.tps";
+  WriteFileAtomic(odd.string(), {1});
+  fs::create_directories(dir_ / "line\nbreak.tps.bak");
+  EXPECT_EQ(SaveError(odd.string(), {2}, true),
+            "Не удается записать файл " + (dir_ / "line\\nbreak.tps.bak").string() +
+                ": на месте файла находится папка. Резервная копия не сохранена, файл " +
+                (dir_ / "line\\nbreak.tps").string() + " не изменен.");
+  fs::remove(dir_ / "line\nbreak.tps.bak");
+  fs::remove(odd);
   // A failing step of the backup's own write, through the seam: the same.
   fs::remove(dir_ / "model.tps.bak");
   SaveFileCalls calls = SystemSaveFileCalls();
