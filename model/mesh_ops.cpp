@@ -10,6 +10,7 @@
 #include "model/load_ops.h"
 #include "model/pointer_marks.h"
 #include "platform/numeric.h"
+#include "platform/shown_file_name.h"
 #include "platform/numtext.h"
 
 namespace tavir {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/binstream.h"
+#include "platform/shown_file_name.h"
 
 namespace tavir {
 

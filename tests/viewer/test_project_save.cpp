@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/save_questions.h"
+#include "platform/file_save.h"
 #include "platform/ordinary_user.h"
 #include "scratch_folder.h"
 #include "viewer/viewer_commands.h"

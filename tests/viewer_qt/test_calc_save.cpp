@@ -15,7 +15,6 @@
 #include "calc_fixture.h"
 #include "model/project_file.h"
 #include "model/save_questions.h"
-#include "platform/binstream.h"
 #include "viewer/adaptation_loop.h"
 
 namespace tavir::calctest {
