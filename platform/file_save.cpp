@@ -1,11 +1,13 @@
 #include "platform/file_save.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,7 +29,24 @@ long SysWrite(int fd, const void* data, std::size_t n) { return static_cast<long
 int SysFsync(int fd) { return ::fsync(fd); }
 int SysClose(int fd) { return ::close(fd); }
 int SysRename(const char* from, const char* to) { return ::rename(from, to); }
-int SysLock(int fd, int operation) { return ::flock(fd, operation); }
+// Another save of the same file holds its lock for milliseconds; one that was
+// stopped (a debugger, a suspended process) must not hang this program: after
+// this wait the lock is refused as busy (EWOULDBLOCK) and the save says so.
+constexpr std::chrono::seconds kLockWait{20};
+
+int SysLock(int fd, int operation) {
+  if ((operation & LOCK_NB) != 0) return ::flock(fd, operation);
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 const char* const kReadOnlyFile = "файл доступен только для чтения";
 
@@ -214,8 +233,9 @@ int OverwriteInPlace(const std::string& file, const std::vector<std::uint8_t>& b
 // The lock that a save of a file written in place holds on the file itself (which
 // every name of it shares) from before it reads the file until it is done: a
 // second save of the file waits for it, so that two rewrites never interleave
-// and the file ends as the later save left it, whole. A file that cannot be
-// opened for it, or a file system without such locks, saves unlocked.
+// and the file ends as the later save left it, whole. A save that waits too long
+// (SysLock) is refused and changes nothing. A file that cannot be opened for it,
+// or a file system without such locks, saves unlocked.
 class RewriteLock {
  public:
   RewriteLock() = default;
@@ -226,6 +246,7 @@ class RewriteLock {
   }
   // Waits for the lock on the file at `file`; `st` becomes its status once the
   // lock is held (a save that held it may have changed the file meanwhile).
+  // Throws when another save holds it past the wait.
   void Take(const std::string& file, const SaveFileCalls& calls, struct stat& st) {
     for (int attempt = 0; attempt < 10; ++attempt) {
       const int fd = OpenToProbe(file);
@@ -235,6 +256,11 @@ class RewriteLock {
       while (locked != 0 && errno == EINTR);
       struct stat held {};
       struct stat named {};
+      if (locked != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        // Rewriting the file now could mix the two saves' contents.
+        Failed("Не удается записать файл", file, "его сохраняет другая программа; повторите сохранение позже");
+      }
       if (locked != 0 || ::fstat(fd, &held) != 0) {
         ::close(fd);
         return;

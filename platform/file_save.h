@@ -25,7 +25,9 @@ struct SaveFileCalls {
   std::function<int(int fd)> Close;
   std::function<int(const char* from, const char* to)> Rename;
   // flock(2) on a file written in place, for the whole save: a second save of the
-  // same file (through any of its names) waits here until the first is done.
+  // same file (through any of its names) waits here until the first is done. The
+  // real call waits a bounded time; a lock refused as busy (EWOULDBLOCK) refuses
+  // the save, the file untouched.
   std::function<int(int fd, int operation)> Lock;
 };
 // The real calls.

@@ -525,6 +525,34 @@ TEST_F(SaveFolder, OverlappingSavesOfOneFileLeaveOneWholeProject) {
   }
 }
 
+// A save that cannot have the lock in time (another save of the file stopped
+// while it rewrites it) is refused, touches nothing, and the stopped save ends
+// with the whole file.
+TEST_F(SaveFolder, ASaveThatCannotWaitForAnotherIsRefusedAndChangesNothing) {
+  const ScratchFolder round("tavir-busy");
+  const fs::path a = round.Path() / "a.tps";
+  const fs::path b = round.Path() / "b.tps";
+  WriteFileAtomic(a.string(), Bytes(4000, 'o'));
+  fs::create_hard_link(a, b);
+  const Bytes first(5000, 'f');
+  test::PausedSave stopped(a.string(), first, test::SaveStop{"write", 1, true});
+  ASSERT_EQ(stopped.Next(), 's') << "the first save did not reach its stop";
+  SaveFileCalls calls = SystemSaveFileCalls();
+  calls.Lock = [](int fd, int operation) { return ::flock(fd, operation | LOCK_NB); };  // the wait ran out
+  try {
+    WriteFileAtomic(b.string(), Bytes(3000, 's'), calls);
+    ADD_FAILURE() << "the save did not wait for the other one";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("сохраняет другая программа"), std::string::npos) << e.what();
+  }
+  stopped.Resume();
+  EXPECT_EQ(stopped.Result(), "");
+  EXPECT_EQ(ReadWholeFile(a.string()), first);
+  EXPECT_EQ(ReadWholeFile(b.string()), first);
+  EXPECT_EQ(fs::hard_link_count(a), 2u);
+  for (const auto& e : fs::directory_iterator(round.Path())) EXPECT_FALSE(IsSaveTemporaryName(e.path().string()));
+}
+
 // A backup that is another name of the linked file itself is saved under the
 // lock its save holds already: the save does not wait for itself.
 TEST_F(SaveFolder, ABackupLinkedToItsFileIsSavedUnderTheSameLock) {
