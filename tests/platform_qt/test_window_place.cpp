@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "fakes/told_frame.h"
 #include "platform/qt/dialog_runner.h"
@@ -106,10 +108,10 @@ TEST_F(WindowPlaceTest, CentreOnScreenSizesAnUnsizedWindowFirst) {
   EXPECT_GE(dialog.width(), 260);
   EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - Area().center().y()), 1);
   // Shown, it stays where it was put.
-  const QPoint placed = dialog.pos();
+  const QRect placed = dialog.geometry();
   dialog.show();
   QApplication::processEvents();
-  EXPECT_EQ(dialog.pos(), placed);
+  EXPECT_EQ(dialog.geometry(), placed);
 }
 
 // The frames window managers draw: none, a typical title bar, an odd one.
@@ -194,6 +196,72 @@ TEST_F(WindowPlaceTest, APlacementIsMadeAgainWhenTheFrameBecomesKnown) {
     window.update();
     QApplication::processEvents();
     EXPECT_EQ(window.geometry(), moved);
+  }
+}
+
+// While a window manager frames a window it may report the window elsewhere for
+// a moment (at the screen's top-left corner while it reparents it). The
+// placement made again for the frame starts from where the program put the
+// window, not from that report: a centred window stands centred, frame and all;
+// a window placed by a move stands where it was put. A move reported once the
+// frame is known (the user's drag) is kept.
+TEST_F(WindowPlaceTest, AWindowReportedElsewhereWhileItIsFramedStandsWhereItWasPut) {
+  const QRect area = Area();
+  const QPoint putAt = area.topLeft() + QPoint(150, 120);  // room for the frame
+  struct Case {
+    const char* Name;
+    std::function<void(QWidget&)> Place;
+    std::function<bool(const QWidget&)> StandsRight;
+  };
+  const auto framed = [](const QWidget& w) { return w.geometry().marginsAdded(test::kToldFrame); };
+  const Case cases[] = {
+      {"centred on the screen", [](QWidget& w) { Centre(w, CentreIn::WorkArea); },
+       [&](const QWidget& w) {
+         return std::abs(framed(w).center().x() - area.center().x()) <= 1 &&
+                std::abs(framed(w).center().y() - area.center().y()) <= 1;
+       }},
+      {"a message box as it opens", [](QWidget& w) { PlaceOnOpening(w); },
+       [&](const QWidget& w) {
+         return std::abs(framed(w).center().x() - area.center().x()) <= 1 &&
+                std::abs(framed(w).center().y() - area.center().y()) <= 1;
+       }},
+      {"placed by a move",
+       [&](QWidget& w) {
+         w.setGeometry(QRect(putAt, w.size()));
+         PlaceOnOpening(w);
+       },
+       [&](const QWidget& w) { return w.geometry().topLeft() == putAt; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDialog window;
+    window.setFixedSize(300, 160);
+    c.Place(window);
+    FramePlacement* placement = FramePlacement::Of(window);
+    ASSERT_NE(placement, nullptr);
+    QMargins told;  // nothing told before the window is framed
+    placement->Margins = [&told](const QWidget&) { return told; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect put = window.geometry();
+    // The window system reports the window at the screen's top-left corner ...
+    const QPoint corner = area.topLeft() + QPoint(10, 10);
+    window.windowHandle()->setPosition(corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == corner; }));
+    // ... and then tells the frame.
+    told = test::kToldFrame;
+    window.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.StandsRight(window); }))
+        << "the frame stands at " << framed(window).x() << "," << framed(window).y() << ", put at " << put.x()
+        << "," << put.y();
+    EXPECT_TRUE(area.contains(framed(window)));
+    // The user's drag, reported once the frame is known, is kept.
+    const QPoint dragged = window.geometry().topLeft() + QPoint(40, 30);
+    window.windowHandle()->setPosition(dragged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == dragged; }));
+    window.update();
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry().topLeft(), dragged);
   }
 }
 
