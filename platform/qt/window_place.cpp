@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
@@ -292,6 +294,62 @@ void FitStripToBars(QMainWindow& strip) {
       if (!bar->isHidden()) bottom = std::max(bottom, bar->sizeHint().height());
   }
   if (bottom > 0 && (strip.minimumHeight() != bottom || strip.maximumHeight() != bottom)) strip.setFixedHeight(bottom);
+}
+
+StripRows::StripRows(QMainWindow& strip, const std::vector<QToolBar*>& bars) : QObject(&strip), strip_(strip) {
+  for (QToolBar* bar : bars) {
+    bars_.emplace_back(bar);
+    // A popup of the bar's hidden buttons grows the bar while it is open; once
+    // it closes (and the bar is laid out at rest again) the strip fits its bars.
+    if (auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+      connect(overflow, &QToolButton::toggled, this, [this](bool open) {
+        if (!open) QTimer::singleShot(0, this, [this] { Update(); });
+      });
+    }
+  }
+  strip.installEventFilter(this);
+}
+
+void StripRows::Update() {
+  Arrange();
+  FitStripToBars(strip_);
+}
+
+void StripRows::Arrange() {
+  // The rows are as wide as the strip stands across the screen, whatever width
+  // the window has for the moment: a row arranged for a wrong width would make
+  // the window as wide as that row.
+  const int available = TopStripWidth(strip_);
+  // Only a change of the shown bars, of their widths (a bar is polished only
+  // when shown) or of the width moves them.
+  std::vector<int> widths;
+  for (const QPointer<QToolBar>& bar : bars_)
+    widths.push_back(bar == nullptr || bar->isHidden() ? -1 : bar->sizeHint().width());
+  if (widths == arrangedWidths_ && available == arrangedFor_) return;
+  arrangedWidths_ = widths;
+  arrangedFor_ = available;
+  int used = 0;
+  auto width = widths.begin();
+  for (const QPointer<QToolBar>& bar : bars_) {
+    const int w = *width++;
+    if (bar == nullptr) continue;
+    strip_.removeToolBarBreak(bar);
+    if (w < 0) continue;
+    if (used > 0 && used + w > available) {
+      strip_.insertToolBarBreak(bar);
+      used = 0;
+    }
+    used += w;
+  }
+}
+
+bool StripRows::eventFilter(QObject* watched, QEvent* event) {
+  // A bar whose size hint changed asks the strip for a new layout; a resize of
+  // the strip may change the width its rows have.
+  if (watched == &strip_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
+                             event->type() == QEvent::Show))
+    Update();
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tavir

@@ -8,10 +8,13 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QMainWindow;
+class QToolBar;
 
 namespace tavir {
 
@@ -164,5 +167,35 @@ int TopStripWidth(const QWidget& strip);
 // window manager then offers no resize of it that the strip would have to undo,
 // as it cannot while the window manager drags its border).
 void FitStripToBars(QMainWindow& strip);
+
+// The rows of a strip's tool bars, as a control bar lays out its bands: the
+// shown bars, in their order, fill a row while they fit the width the strip
+// stands at across its screen (TopStripWidth, so also before the strip's first
+// placement), and a bar that does not fit starts the next row; the strip is then
+// exactly as high as its rows (FitStripToBars). Kept so whenever a bar is shown,
+// hidden or changes size, the strip is resized or laid out again, and when a
+// bar's overflow popup closes: the popup grows its bar over the rows below while
+// it is open (the strip with it, so that the popup is whole), but at rest the
+// strip is as high as its bars. Both programs' strips are kept by it.
+class StripRows : public QObject {
+ public:
+  // The bars in their order along the rows; the strip owns this object.
+  StripRows(QMainWindow& strip, const std::vector<QToolBar*>& bars);
+  // Arranges the rows again when the shown bars, their widths or the width they
+  // have changed, and fits the strip's height to them.
+  void Update();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Arrange();
+
+  QMainWindow& strip_;
+  std::vector<QPointer<QToolBar>> bars_;
+  // What the rows were arranged for: each bar's width (-1 when hidden) and the row width.
+  std::vector<int> arrangedWidths_;
+  int arrangedFor_ = -1;
+};
 
 }  // namespace tavir
