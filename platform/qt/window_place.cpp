@@ -335,6 +335,9 @@ void StripRows::Arrange() {
     if (bar == nullptr) continue;
     strip_.removeToolBarBreak(bar);
     if (w < 0) continue;
+    // A bar that keeps its width lays its buttons out again only when asked: the
+    // buttons it had no room for at other widths may fit now.
+    if (bar->layout() != nullptr) bar->layout()->invalidate();
     if (used > 0 && used + w > available) {
       strip_.insertToolBarBreak(bar);
       used = 0;

@@ -5,9 +5,12 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "fakes/told_frame.h"
 #include "platform/qt/dialog_runner.h"
@@ -342,6 +345,68 @@ TEST_F(WindowPlaceTest, TheProgressBoxOpensBelowTheStripHoweverHighTheStrip) {
     EXPECT_LE(std::abs(frame.center().x() - free.center().x()), test::kToldFrame.left());
     EXPECT_LE(std::abs(frame.center().y() - free.center().y()), test::kToldFrame.top());
   }
+}
+
+// A strip of tool bars kept by StripRows: the bars given, each holding
+// `buttons` buttons of a fixed width.
+class StripOfBars : public ::testing::Test {
+ protected:
+  void Build(const std::vector<int>& buttons, int buttonWidth) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      auto* bar = new QToolBar(QString("Bar%1").arg(i), &strip);
+      bar->setObjectName(QString("Bar%1").arg(i));
+      for (int b = 0; b < buttons[i]; ++b) {
+        auto* button = new QToolButton(bar);
+        button->setText(QString::number(b));
+        button->setFixedSize(buttonWidth, 24);
+        bar->addWidget(button);
+      }
+      strip.addToolBar(Qt::TopToolBarArea, bar);
+      bars.push_back(bar);
+    }
+    rows = new StripRows(strip, bars);
+  }
+  // The width the rows have: the work area's, less the frame.
+  static int RowWidth() { return Area().width() - test::kToldFrame.left() - test::kToldFrame.right(); }
+  int BarsBottom() const {
+    int bottom = 0;
+    for (const QToolBar* bar : bars)
+      if (!bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
+    return bottom;
+  }
+  // The row of each bar, from 0, as the bars stand.
+  std::vector<int> Rows() const {
+    std::vector<int> rowOf;
+    int row = 0, top = bars.empty() ? 0 : bars.front()->y();
+    for (const QToolBar* bar : bars) {
+      if (bar->y() > top) ++row, top = bar->y();
+      rowOf.push_back(row);
+    }
+    return rowOf;
+  }
+
+  QMainWindow strip;
+  std::vector<QToolBar*> bars;
+  StripRows* rows = nullptr;
+};
+
+// Before the strip is ever placed (a window not yet shown is as wide as Qt makes
+// it), its rows are those of the width it will stand at across the screen.
+TEST_F(StripOfBars, TheRowsAreThoseOfTheWorkAreaBeforeTheFirstPlacement) {
+  // Three bars fit a row of the work area's width, a fourth does not.
+  const int button = RowWidth() / 14;
+  Build({4, 4, 4, 4}, button);
+  strip.resize(RowWidth() / 3, 100);
+  rows->Update();
+  EXPECT_FALSE(strip.toolBarBreak(bars[1]));
+  EXPECT_FALSE(strip.toolBarBreak(bars[2]));
+  EXPECT_TRUE(strip.toolBarBreak(bars[3]));
+  FramePlacement::Place(strip, StandAsTopStrip);
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  ASSERT_TRUE(test::TellFrame(strip));
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(strip.height(), BarsBottom());
 }
 
 TEST_F(WindowPlaceTest, FitTitleMakesRoomForTheWholeTitle) {
