@@ -409,6 +409,32 @@ TEST_F(StripOfBars, TheRowsAreThoseOfTheWorkAreaBeforeTheFirstPlacement) {
   EXPECT_EQ(strip.height(), BarsBottom());
 }
 
+// With both strips shown (each program's, and the other's as tests show them in
+// one process), the free area starts below the lower strip's frame, whichever
+// was made first; a strip that is hidden leaves its room free.
+TEST_F(WindowPlaceTest, TheFreeAreaStartsBelowTheLowerOfTwoStrips) {
+  const QRect area = Area();
+  for (const bool tallFirst : {true, false}) {
+    SCOPED_TRACE(tallFirst ? "the taller strip made first" : "the shorter strip made first");
+    QMainWindow first, second;
+    QMainWindow& tall = tallFirst ? first : second;
+    QMainWindow& shorter = tallFirst ? second : first;
+    tall.setFixedHeight(140);
+    shorter.setFixedHeight(60);
+    for (QMainWindow* strip : {&first, &second}) {
+      FramePlacement::Place(*strip, StandAsTopStrip);
+      strip->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(strip));
+      ASSERT_TRUE(test::TellFrame(*strip));
+    }
+    QDialog window;
+    EXPECT_EQ(FreeArea(window).top(), tall.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+    EXPECT_EQ(FreeArea(window).bottom(), area.bottom());
+    tall.hide();
+    EXPECT_EQ(FreeArea(window).top(), shorter.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+  }
+}
+
 TEST_F(WindowPlaceTest, FitTitleMakesRoomForTheWholeTitle) {
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Введите новую единицу измерения: и ещё немного текста"));
