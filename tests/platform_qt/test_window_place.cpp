@@ -435,6 +435,31 @@ TEST_F(WindowPlaceTest, TheFreeAreaStartsBelowTheLowerOfTwoStrips) {
   }
 }
 
+// A window is a strip when its rule places it as one, however the rule is given
+// (wrapped in a rule of the window's own too); given another rule, it no longer
+// is one.
+TEST_F(WindowPlaceTest, AWindowIsAStripWhileItsRulePlacesItAsOne) {
+  const QRect area = Area();
+  QMainWindow strip;
+  strip.setFixedHeight(90);
+  int runs = 0;
+  FramePlacement::Place(strip, [&runs](QWidget& window, const QMargins& frame, const QRect& workArea) {
+    ++runs;
+    StandAsTopStrip(window, frame, workArea);
+  });
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  ASSERT_TRUE(test::TellFrame(strip));
+  EXPECT_GT(runs, 0);
+  ASSERT_NE(FramePlacement::Of(strip), nullptr);
+  EXPECT_TRUE(FramePlacement::Of(strip)->IsTopStrip());
+  QDialog window;
+  EXPECT_EQ(FreeArea(window).top(), strip.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+  FramePlacement::Place(strip, KeepFrameInside);
+  EXPECT_FALSE(FramePlacement::Of(strip)->IsTopStrip());
+  EXPECT_EQ(FreeArea(window), area);
+}
+
 TEST_F(WindowPlaceTest, FitTitleMakesRoomForTheWholeTitle) {
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Введите новую единицу измерения: и ещё немного текста"));
