@@ -361,16 +361,7 @@ TEST_F(CalcStrip, TheStripIsAsHighAsItsBarsWhenTheyChangeSize) {
     }
   };
   expectAtRest("as shown");
-  const int shown = form.height();
-  const QFont normal = form.font();
-  QFont larger = normal;
-  larger.setPointSizeF(normal.pointSizeF() * 1.25);
-  form.setFont(larger);
-  expectAtRest("the bars grown");
-  EXPECT_GT(form.height(), shown) << "the rows grow with their bars";
-  form.setFont(normal);
-  expectAtRest("the bars back to their size");
-  EXPECT_EQ(form.height(), shown);
+  GrowAndShrinkTheBars(form, expectAtRest);
 }
 
 // "Расчет": the status window the analysis shows while it runs opens below the

@@ -96,16 +96,7 @@ TEST_F(CalcUnderWm, TheStripIsAsHighAsItsBarsWithEveryBarWhole) {
   };
   ASSERT_EQ(form.screen()->size(), QSize(1024, 768));
   expectWhole("as shown");
-  const int shown = form.height();
-  const QFont normal = form.font();
-  QFont larger = normal;
-  larger.setPointSizeF(normal.pointSizeF() * 1.25);
-  form.setFont(larger);
-  expectWhole("the bars grown");
-  EXPECT_GT(form.height(), shown);
-  form.setFont(normal);
-  expectWhole("the bars back to their size");
-  EXPECT_EQ(form.height(), shown);
+  calctest::GrowAndShrinkTheBars(form, expectWhole);
 }
 
 // A window manager that frames a window where it stands (the window keeps its
