@@ -92,7 +92,7 @@ void PlaceOnOpening(QWidget& window) {
   // Placed by a rule of its own already (centred when it was made, or at an
   // opening before): the rule stands.
   if (FramePlacement* kept = FramePlacement::Of(window)) {
-    kept->Follow();
+    kept->Run();
     return;
   }
   if (!window.testAttribute(Qt::WA_Moved)) {

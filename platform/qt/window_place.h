@@ -44,7 +44,8 @@ inline void CentreOnScreen(QWidget& window) { Centre(window, CentreIn::WorkArea)
 inline void CentreBelowStrip(QWidget& window) { Centre(window, CentreIn::FreeArea); }
 
 // For a window about to open: one with a placement of its own keeps it (a dialog
-// centred when it was made, or opened before); one nobody placed is centred over
+// centred when it was made, or opened before), made again for the window's size
+// now (a centred dialog widened for its title is centred anew); one nobody placed is centred over
 // its owner when the owner is a dialog on the screen, else on the screen
 // (Centre); one placed by a move has its frame moved inside the work area, so
 // that its title bar is in sight, and kept there (KeepFrameInside).
@@ -118,6 +119,8 @@ class FramePlacement : public QObject {
 
   // Runs the rule again if the margins or the work area have changed.
   void Follow();
+  // Runs the rule again now (the window's size changed since, say).
+  void Run();
   // Whether the window is a strip: the rule, when it last ran, placed it as one
   // (StandAsTopStrip), however the rule was given.
   bool IsTopStrip() const { return topStrip_; }
@@ -131,7 +134,6 @@ class FramePlacement : public QObject {
 
  private:
   FramePlacement(QWidget& window, Rule rule);
-  void Run();
 
   QWidget& window_;
   Rule rule_;
