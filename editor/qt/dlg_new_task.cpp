@@ -113,7 +113,7 @@ TNewTaskDlg::TNewTaskDlg(MessageService& messages, QWidget* parent) : QDialog(pa
 
   PageCtrlNew->setCurrentWidget(TS_Coordinate);
   setFixedSize(sizeHint());
-  CentreOnScreen(*this);
+  Centre(*this, CentreIn::WorkArea);
 }
 
 Extended& TNewTaskDlg::Value(int field) {

@@ -75,7 +75,7 @@ TPDlg_ToolBox::TPDlg_ToolBox(const std::array<bool, kEditorBarCount>& visible, Q
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   // Centred on the screen, not over its owner, the strip along the screen's top.
   adjustSize();
-  CentreOnScreen(*this);
+  Centre(*this, CentreIn::WorkArea);
 }
 
 void TPDlg_ToolBox::Resurrect() {

@@ -94,6 +94,8 @@ void TRSForm::BuildStrip(TDM_Main& commands, TDM_Menu& menus) {
     menuButtons_[Q(m.Button)] = b;
   }
   panelsMenu_ = menus.Menu("PM_Panels");
+  // Like the control bar's bands: a bar that does not fit the row starts the next.
+  rows_ = new StripRows(*this, std::vector<QToolBar*>(bars_.begin(), bars_.end()));
 }
 
 QToolButton* TRSForm::MenuButton(const QString& name) const {
@@ -114,7 +116,6 @@ void TRSForm::ApplyState(const CommandSetState& state, QAction* restAction) {
   panelsOpen_ = state.PanelsMenuOpens();
   if (restButton_ != nullptr && restAction != nullptr && restButton_->defaultAction() != restAction)
     restButton_->setDefaultAction(restAction);
-  ArrangeRows();
   FitToBars();
 }
 
@@ -131,62 +132,13 @@ QMenu* TRSForm::createPopupMenu() {
 
 void TRSForm::ShowAsStrip() {
   FramePlacement::Place(*this, StandAsTopStrip);
-  ArrangeRows();
+  FitToBars();
   show();
   FitToBars();
 }
 
-void TRSForm::ArrangeRows() {
-  // Like the control bar's bands: a bar that does not fit the row starts the next.
-  // The rows are as wide as the strip stands across the screen, whatever width
-  // the window has for the moment: a row arranged for a wrong width would make
-  // the window as wide as that row.
-  const int available = TopStripWidth(*this);
-  // Only a change of the visible bars, of their widths (a bar is polished only
-  // when shown) or of the width moves them.
-  unsigned mask = 0;
-  std::vector<int> hints;
-  for (int i = 0; i < kEditorBarCount; ++i) {
-    const QToolBar* bar = bars_[static_cast<std::size_t>(i)];
-    if (bar == nullptr || bar->isHidden()) continue;
-    mask |= 1u << i;
-    hints.push_back(bar->sizeHint().width());
-  }
-  if (mask == arrangedMask_ && hints == arrangedHints_ && available == arrangedWidth_) return;
-  arrangedMask_ = mask;
-  arrangedHints_ = hints;
-  arrangedWidth_ = available;
-  int used = 0;
-  auto hint = hints.begin();
-  for (QToolBar* bar : bars_) {
-    if (bar == nullptr) continue;
-    removeToolBarBreak(bar);
-    if (bar->isHidden()) continue;
-    const int w = *hint++;
-    if (used > 0 && used + w > available) {
-      insertToolBarBreak(bar);
-      used = 0;
-    }
-    used += w;
-  }
-}
-
-void TRSForm::FitToBars() { FitStripToBars(*this); }
-
-bool TRSForm::event(QEvent* event) {
-  // A bar whose size hint changed asks for a new layout: its rows first, and the
-  // strip's height after the layout.
-  const bool layout = event->type() == QEvent::LayoutRequest;
-  if (layout) ArrangeRows();
-  const bool handled = QMainWindow::event(event);
-  if (layout) FitToBars();
-  return handled;
-}
-
-void TRSForm::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  ArrangeRows();
-  FitToBars();
+void TRSForm::FitToBars() {
+  if (rows_ != nullptr) rows_->Update();
 }
 
 void TRSForm::closeEvent(QCloseEvent* event) {

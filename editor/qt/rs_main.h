@@ -22,6 +22,7 @@ class CursorTable;
 class MessageService;
 class TDM_Main;
 class TDM_Menu;
+class StripRows;
 
 inline constexpr const char* kEditorMainCaption = "Программный комплекс \"Тавир\" - редактор";
 
@@ -52,15 +53,12 @@ class TRSForm : public QMainWindow {
   // FormShow: shown as the strip across the top of the screen; the state without a
   // project follows.
   void ShowAsStrip();
-  // FormResize: the form's height is the tool-bar area's.
+  // FormResize: the form's height is the tool-bar area's, the visible bars in
+  // rows no wider than the strip stands across the screen (StripRows).
   void FitToBars();
-  // The visible bars in rows no wider than the strip stands across the screen.
-  void ArrangeRows();
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   QMenu* createPopupMenu() override;
 
  private:
@@ -73,10 +71,7 @@ class TRSForm : public QMainWindow {
   QToolButton* restButton_ = nullptr;
   QMenu* panelsMenu_ = nullptr;
   bool panelsOpen_ = true;
-  // What the rows were arranged for: the visible bars, their widths and the row width.
-  unsigned arrangedMask_ = ~0u;
-  std::vector<int> arrangedHints_;
-  int arrangedWidth_ = -1;
+  StripRows* rows_ = nullptr;
   TDM_Main* commands_ = nullptr;
 };
 

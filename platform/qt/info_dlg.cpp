@@ -63,7 +63,7 @@ void TInfoDlgForm::SetTotalCaption(const QString& text) {
 void TInfoDlgForm::ShowModeless(bool stayOnTop) {
   setModal(false);
   setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
-  CentreBelowStrip(*this);
+  Centre(*this, CentreIn::FreeArea);
   show();
   raise();
   repaint();

@@ -101,8 +101,7 @@ class PlaceWhenSized : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &box_ && event->type() == QEvent::Resize) {
-      box_.setAttribute(Qt::WA_Moved, false);  // placed anew, as one nobody placed
-      PlaceOnOpening(box_);
+      Centre(box_, CentreIn::OwnerDialog);
     } else if (watched == &box_ && event->type() == QEvent::Paint) {
       box_.removeEventFilter(this);
     }

@@ -8,9 +8,12 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace tavir {
 
@@ -41,39 +44,68 @@ QRect WorkArea(const QWidget& window) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-void CentreOnScreen(QWidget& window) {
+namespace {
+
+// The rectangle a window is centred in: the owner dialog's frame, the free area
+// or the work area.
+QRect CentringArea(const QWidget& window, CentreIn in, const QRect& workArea) {
+  switch (in) {
+    case CentreIn::FreeArea: return FreeArea(window);
+    case CentreIn::OwnerDialog: {
+      const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+      if (qobject_cast<const QDialog*>(owner) != nullptr && owner->isVisible()) return KnownFrame(*owner);
+      break;
+    }
+    case CentreIn::WorkArea: break;
+  }
+  return workArea;
+}
+
+// The rule of a centred window: centred, its whole frame inside the area it
+// stands in (the free area for a window centred there, else the work area). A
+// window moved since the rule centred it (its size may have settled since) is
+// only kept whole there.
+FramePlacement::Rule CentringRule(CentreIn in) {
+  return [in, centredAt = std::optional<QPoint>()](QWidget& window, const QMargins& frame,
+                                                   const QRect& workArea) mutable {
+    QRect area = in == CentreIn::FreeArea ? FreeArea(window) : workArea;
+    if (area.isEmpty()) area = workArea;
+    const bool moved = centredAt && window.geometry().topLeft() != *centredAt;
+    const QRect placed =
+        moved ? FrameInsideArea(window.geometry(), frame, area)
+              : FitFrame(CentredIn(CentringArea(window, in, workArea), window.size().grownBy(frame)), window.size(),
+                         window.minimumSize(), frame, area);
+    if (placed != window.geometry() || !window.testAttribute(Qt::WA_Moved)) window.setGeometry(placed);
+    if (!moved) centredAt = window.geometry().topLeft();
+  };
+}
+
+}  // namespace
+
+void Centre(QWidget& window, CentreIn in) {
   SizeIfUnsized(window);
-  const QRect area = WorkArea(window);
-  if (area.isEmpty()) return;
-  window.move(InsideArea(CentredIn(area, window.frameGeometry().size()), window.frameGeometry().size(), area));
-  FramePlacement::Place(window, KeepFrameInside);
+  if (WorkArea(window).isEmpty()) return;
+  FramePlacement::Place(window, CentringRule(in));
 }
 
 void PlaceOnOpening(QWidget& window) {
+  // Placed by a rule of its own already (centred when it was made, or at an
+  // opening before): the rule stands.
+  if (FramePlacement* kept = FramePlacement::Of(window)) {
+    kept->Run();
+    return;
+  }
+  if (!window.testAttribute(Qt::WA_Moved)) {
+    Centre(window, CentreIn::OwnerDialog);
+    return;
+  }
   const QRect area = WorkArea(window);
   if (area.isEmpty()) return;
   SizeIfUnsized(window);
   const QSize size = window.frameGeometry().size();
-  QPoint topLeft = window.pos();
-  if (!window.testAttribute(Qt::WA_Moved)) {
-    const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
-    const bool overOwner = qobject_cast<const QDialog*>(owner) != nullptr && owner->isVisible();
-    topLeft = CentredIn(overOwner ? owner->frameGeometry() : area, size);
-  }
-  const QPoint inside = InsideArea(topLeft, size, area);
-  if (inside != window.pos() || !window.testAttribute(Qt::WA_Moved)) window.move(inside);
+  const QPoint inside = InsideArea(window.pos(), size, area);
+  if (inside != window.pos()) window.move(inside);
   FramePlacement::Place(window, KeepFrameInside);
-}
-
-void CentreBelowStrip(QWidget& window) {
-  SizeIfUnsized(window);
-  const QRect area = FreeArea(window);
-  if (area.isEmpty()) return;
-  const QMargins frame = KnownMargins(window);
-  const QSize outer = window.size().grownBy(frame);
-  const QRect placed = FitFrame(CentredIn(area, outer), window.size(), window.minimumSize(), frame, area);
-  if (placed != window.geometry() || !window.testAttribute(Qt::WA_Moved)) window.setGeometry(placed);
-  FramePlacement::Place(window, KeepFrameBelowStrip);
 }
 
 int TitleWidth(const QWidget& window) {
@@ -187,20 +219,21 @@ void FramePlacement::Run() {
   const QRect area = WorkArea(window_);
   if (area.isEmpty() || running_) return;
   running_ = true;  // the rule's own move and resize events come back here
-  frame_ = Margins(window_);
+  const QMargins frame = Margins(window_);
+  // Framed for the first time: a position the window system reported in between
+  // is none that anybody chose.
+  if (frame_.isNull() && !frame.isNull() && given_.isValid() && window_.geometry() != given_)
+    window_.setGeometry(given_);
+  frame_ = frame;
   area_ = area;
+  topStrip_ = false;  // until the rule places the window as a strip
   rule_(window_, frame_, area_);
+  given_ = window_.geometry();
   running_ = false;
 }
 
 void FramePlacement::Follow() {
   if (!running_ && (Margins(window_) != frame_ || WorkArea(window_) != area_)) Run();
-}
-
-bool FramePlacement::IsTopStrip() const {
-  using Function = void (*)(QWidget&, const QMargins&, const QRect&);
-  const Function* rule = rule_.target<Function>();
-  return rule != nullptr && *rule == &StandAsTopStrip;
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
@@ -214,6 +247,11 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::Move:
       case QEvent::Resize:
+        // The program's own moves and resizes are where it puts the window; the
+        // window system's reports are not.
+        if (!event->spontaneous()) given_ = window_.geometry();
+        Follow();
+        break;
       case QEvent::Paint:  // the first paint comes once the window manager has framed the window
       case QEvent::WindowActivate: Follow(); break;
       default: break;
@@ -236,6 +274,7 @@ void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& ar
 }
 
 void StandAsTopStrip(QWidget& window, const QMargins& frame, const QRect& area) {
+  if (FramePlacement* placement = FramePlacement::Of(window)) placement->topStrip_ = true;
   const QRect strip = TopStripGeometry(area, frame, window.height());
   if (window.minimumWidth() != strip.width() || window.maximumWidth() != strip.width())
     window.setFixedWidth(strip.width());
@@ -262,6 +301,65 @@ void FitStripToBars(QMainWindow& strip) {
       if (!bar->isHidden()) bottom = std::max(bottom, bar->sizeHint().height());
   }
   if (bottom > 0 && (strip.minimumHeight() != bottom || strip.maximumHeight() != bottom)) strip.setFixedHeight(bottom);
+}
+
+StripRows::StripRows(QMainWindow& strip, const std::vector<QToolBar*>& bars) : QObject(&strip), strip_(strip) {
+  for (QToolBar* bar : bars) {
+    bars_.emplace_back(bar);
+    // A popup of the bar's hidden buttons grows the bar while it is open; once
+    // it closes (and the bar is laid out at rest again) the strip fits its bars.
+    if (auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+      connect(overflow, &QToolButton::toggled, this, [this](bool open) {
+        if (!open) QTimer::singleShot(0, this, [this] { Update(); });
+      });
+    }
+  }
+  strip.installEventFilter(this);
+}
+
+void StripRows::Update() {
+  Arrange();
+  FitStripToBars(strip_);
+}
+
+void StripRows::Arrange() {
+  // The rows are as wide as the strip stands across the screen, whatever width
+  // the window has for the moment: a row arranged for a wrong width would make
+  // the window as wide as that row.
+  const int available = TopStripWidth(strip_);
+  // Only a change of the shown bars, of their widths (a bar is polished only
+  // when shown) or of the width moves them.
+  std::vector<int> widths;
+  for (const QPointer<QToolBar>& bar : bars_)
+    widths.push_back(bar == nullptr || bar->isHidden() ? -1 : bar->sizeHint().width());
+  if (widths == arrangedWidths_ && available == arrangedFor_) return;
+  arrangedWidths_ = widths;
+  arrangedFor_ = available;
+  int used = 0;
+  auto width = widths.begin();
+  for (const QPointer<QToolBar>& bar : bars_) {
+    const int w = *width++;
+    if (bar == nullptr) continue;
+    strip_.removeToolBarBreak(bar);
+    if (w < 0) continue;
+    // A bar that keeps its width lays its buttons out again only when asked: the
+    // buttons it had no room for at other widths may fit now.
+    if (bar->layout() != nullptr) bar->layout()->invalidate();
+    if (used > 0 && used + w > available) {
+      strip_.insertToolBarBreak(bar);
+      used = 0;
+    }
+    used += w;
+  }
+}
+
+bool StripRows::eventFilter(QObject* watched, QEvent* event) {
+  // A bar whose size hint changed asks the strip for a new layout; a resize of
+  // the strip may change the width its rows have.
+  if (watched == &strip_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize ||
+                             event->type() == QEvent::Show))
+    Update();
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tavir

@@ -8,10 +8,13 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QMainWindow;
+class QToolBar;
 
 namespace tavir {
 
@@ -19,21 +22,34 @@ namespace tavir {
 // owner's screen, else its own, else the primary screen's.
 QRect WorkArea(const QWidget& window);
 
-// Centres the window on the work area of its screen, sizing it first when nothing
-// sized it yet. Qt does not move a window placed so when it is shown. Its frame
-// is then kept inside the work area (KeepFrameInside).
-void CentreOnScreen(QWidget& window);
+// Where a window the program centres stands: in the middle of its screen's work
+// area, of the free area below the strips (FreeArea), or of its owner when the
+// owner is a dialog on the screen (a dialog opened from a dialog; else the middle
+// of the work area).
+enum class CentreIn { WorkArea, FreeArea, OwnerDialog };
 
-// For a window about to open: one nobody placed is centred over its owner when
-// the owner is a dialog on the screen (a dialog opened from a dialog), else on the
-// screen; then (and for one already placed) its frame is moved inside the work
-// area, so that its title bar is in sight, and kept there (KeepFrameInside).
+// Centres the window there, sizing it first when nothing sized it yet; a window
+// larger than the work area is made smaller (never below its minimum size), and
+// its whole frame is inside the work area. Qt does not move a window placed so
+// when it is shown. The placement is kept (FramePlacement): once the window
+// manager has framed the window, and when the work area changes, it is centred
+// again with its frame, unless the user or the program moved it since (it is then
+// only kept whole on the screen). The one way our windows are centred.
+void Centre(QWidget& window, CentreIn in);
+// Centre(window, CentreIn::WorkArea).
+inline void CentreOnScreen(QWidget& window) { Centre(window, CentreIn::WorkArea); }
+// Centre(window, CentreIn::FreeArea): for a window the program opens by itself
+// (a progress box, a status window), which a window manager would put where it
+// finds room, over the strip as likely as not.
+inline void CentreBelowStrip(QWidget& window) { Centre(window, CentreIn::FreeArea); }
+
+// For a window about to open: one with a placement of its own keeps it (a dialog
+// centred when it was made, or opened before), made again for the window's size
+// now (a centred dialog widened for its title is centred anew); one nobody placed is centred over
+// its owner when the owner is a dialog on the screen, else on the screen
+// (Centre); one placed by a move has its frame moved inside the work area, so
+// that its title bar is in sight, and kept there (KeepFrameInside).
 void PlaceOnOpening(QWidget& window);
-
-// For a window the program opens by itself (a progress box, a status window):
-// centred in the free area below the strip (FreeArea), sizing it first when
-// nothing sized it yet, and kept whole there (KeepFrameBelowStrip).
-void CentreBelowStrip(QWidget& window);
 
 // The width a window needs for its whole title beside the title bar's icon and
 // buttons (the title in the bold title-bar font).
@@ -52,8 +68,9 @@ QMargins KnownMargins(const QWidget& window);
 QRect KnownFrame(const QWidget& window);
 
 // The part of the window's work area below the frames of the strips shown on it
-// (the windows placed by StandAsTopStrip): where the windows a program opens by
-// itself stand. The whole work area when no strip is shown.
+// (the windows placed by StandAsTopStrip; the lowest frame counts): where the
+// windows a program opens by itself stand. The whole work area when no strip is
+// shown.
 QRect FreeArea(const QWidget& window);
 
 // The client rectangle of a window of this size whose frame, with these margins,
@@ -86,6 +103,12 @@ QRect FrameInsideArea(const QRect& client, const QMargins& frame, const QRect& a
 // window's frame margins or its work area are no longer those the rule last saw
 // (the window's show, move, resize, paint and expose events tell). A window the
 // user moves in between stays where it is put.
+//
+// While a window manager frames a window it may report the window elsewhere for a
+// moment (at the screen's top-left corner while it reparents it): when the rule
+// runs for the first frame, it runs from where the program last put the window,
+// not from such a report. Only the program's own moves and resizes count until
+// then; the window system's reports (spontaneous events) do not.
 class FramePlacement : public QObject {
  public:
   // Places the window: moves or sizes it, given the frame margins and the work area.
@@ -98,8 +121,11 @@ class FramePlacement : public QObject {
 
   // Runs the rule again if the margins or the work area have changed.
   void Follow();
-  // Whether the rule is the strip's (StandAsTopStrip).
-  bool IsTopStrip() const;
+  // Runs the rule again now (the window's size changed since, say).
+  void Run();
+  // Whether the window is a strip: the rule, when it last ran, placed it as one
+  // (StandAsTopStrip), however the rule was given.
+  bool IsTopStrip() const { return topStrip_; }
 
   // Where the margins come from: FrameMargins (tests give what a window manager
   // would report).
@@ -110,13 +136,17 @@ class FramePlacement : public QObject {
 
  private:
   FramePlacement(QWidget& window, Rule rule);
-  void Run();
 
   QWidget& window_;
   Rule rule_;
   QMargins frame_;
   QRect area_;
+  // Where the program last put the window (its client rectangle).
+  QRect given_;
   bool running_ = false;
+  bool topStrip_ = false;
+
+  friend void StandAsTopStrip(QWidget& window, const QMargins& frame, const QRect& area);
 };
 
 // The rule of a window that only has to stay whole on the screen.
@@ -127,7 +157,8 @@ void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& ar
 // The rule of a main window that is a strip across the top of its screen
 // (TopStripGeometry): its width is fixed at the work area's, less the frame, so
 // that neither a window manager nor a row of tool bars too long for it makes it
-// wider or narrower; its height stays.
+// wider or narrower; its height stays. A window placed by it is a strip
+// (FramePlacement::IsTopStrip), which the windows of FreeArea keep clear of.
 void StandAsTopStrip(QWidget& window, const QMargins& frame, const QRect& area);
 
 // ---- the strip of tool bars ----
@@ -140,5 +171,35 @@ int TopStripWidth(const QWidget& strip);
 // window manager then offers no resize of it that the strip would have to undo,
 // as it cannot while the window manager drags its border).
 void FitStripToBars(QMainWindow& strip);
+
+// The rows of a strip's tool bars, as a control bar lays out its bands: the
+// shown bars, in their order, fill a row while they fit the width the strip
+// stands at across its screen (TopStripWidth, so also before the strip's first
+// placement), and a bar that does not fit starts the next row; the strip is then
+// exactly as high as its rows (FitStripToBars). Kept so whenever a bar is shown,
+// hidden or changes size, the strip is resized or laid out again, and when a
+// bar's overflow popup closes: the popup grows its bar over the rows below while
+// it is open (the strip with it, so that the popup is whole), but at rest the
+// strip is as high as its bars. Both programs' strips are kept by it.
+class StripRows : public QObject {
+ public:
+  // The bars in their order along the rows; the strip owns this object.
+  StripRows(QMainWindow& strip, const std::vector<QToolBar*>& bars);
+  // Arranges the rows again when the shown bars, their widths or the width they
+  // have changed, and fits the strip's height to them.
+  void Update();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Arrange();
+
+  QMainWindow& strip_;
+  std::vector<QPointer<QToolBar>> bars_;
+  // What the rows were arranged for: each bar's width (-1 when hidden) and the row width.
+  std::vector<int> arrangedWidths_;
+  int arrangedFor_ = -1;
+};
 
 }  // namespace tavir

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,51 +88,86 @@ TEST(QtMessageService, ALoneCarriageReturnIsShownAsALineBreak) {
   EXPECT_EQ(answer.Boxes[0].Text, QString("Осталось одно главное окно\nЗакрыть проект?"));
 }
 
+// Looks at the message box that a modal loop shows, once it is up, and closes
+// it; a box not up within the limit (generous: a busy machine only makes it
+// slower) fails the test and is closed, so that the loop ends.
+class WhenShown {
+ public:
+  explicit WhenShown(std::function<void(QMessageBox&)> look) : look_(std::move(look)), deadline_(kLimit) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  static constexpr std::chrono::milliseconds kLimit{30000};
+
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box != nullptr && box->isVisible()) {
+      timer_.stop();
+      QApplication::processEvents();
+      seen_ = true;
+      look_(*box);
+      box->reject();
+    } else if (deadline_.hasExpired()) {
+      timer_.stop();
+      ADD_FAILURE() << "no message box was up within " << kLimit.count() << " ms";
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* stray = qobject_cast<QMessageBox*>(window)) stray->reject();
+    }
+  }
+
+  std::function<void(QMessageBox&)> look_;
+  QDeadlineTimer deadline_;
+  QTimer timer_;
+  bool seen_ = false;
+};
+
 // The box as the user meets it, shown for real: a file's full name is not broken
 // in the middle of a word, and the box stands centred on the screen like every
-// other box, though it settles its size only as it is shown.
+// other box, though it settles its size only as it is shown. A word wider than
+// the screen is broken, and the box stays as wide as the screen allows.
 TEST(QtMessageService, ABoxWithALongNameKeepsTheNameWholeAndStandsCentred) {
   const std::string name = "/home/engineer/projects/bridges/2026/.deck-spans-north-approach.tps.tavir-tmp-Ab12Cd";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  std::string wider = "/home/engineer";
+  while (QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(wider)) < 2 * screen.width())
+    wider += "/projects-of-the-northern-bridge-approach";
   struct Case {
     std::string Text;
     MsgButtons Buttons;
+    bool WordFits;
   };
   const std::vector<Case> cases = {
       {"Файл поврежден: неожиданный конец данных.\r\n\r\nПолная копия лежит рядом, в файле " + name +
            ".\r\n\r\nОткрыть эту копию?",
-       MsgButtons::YesNo},
-      {"Короткий текст.", MsgButtons::Ok},
+       MsgButtons::YesNo, true},
+      {"Короткий текст.", MsgButtons::Ok, true},
+      {"Файл " + wider + ".tps не найден!", MsgButtons::Ok, false},
   };
   QtMessageService messages;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
-    bool seen = false;
-    std::function<void()> look = [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) {
-        QTimer::singleShot(10, look);  // not up yet
-        return;
-      }
-      QApplication::processEvents();
-      seen = true;
-      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-      EXPECT_NE(label, nullptr);
-      if (label != nullptr) {
-        int longest = 0;
-        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-          longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(word));
+    const WhenShown look([&c](QMessageBox& box) {
+      auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_NE(label, nullptr);
+      int longest = 0;
+      for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        longest = std::max(longest, QFontMetrics(label->font()).horizontalAdvance(word));
+      const QRect area = box.screen()->availableGeometry();
+      if (c.WordFits) {
         EXPECT_GE(label->contentsRect().width(), longest) << "a word is broken across two lines";
       }
-      const QRect area = box->screen()->availableGeometry();
-      const QRect frame = box->frameGeometry();
+      const QRect frame = box.frameGeometry();
+      EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height() << " on a screen " << area.width() << " wide";
       EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 3) << frame.x() << " to " << frame.right();
       EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 3) << frame.y() << " to " << frame.bottom();
-      EXPECT_TRUE(area.contains(frame));
-      box->reject();
-    };
-    QTimer::singleShot(0, look);
+    });
     messages.Show(MsgKind::Question, "Открытие проекта", c.Text, c.Buttons);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(look.Seen());
   }
 }
 

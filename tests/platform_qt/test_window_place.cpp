@@ -5,7 +5,12 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "fakes/told_frame.h"
 #include "platform/qt/dialog_runner.h"
@@ -106,10 +111,10 @@ TEST_F(WindowPlaceTest, CentreOnScreenSizesAnUnsizedWindowFirst) {
   EXPECT_GE(dialog.width(), 260);
   EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - Area().center().y()), 1);
   // Shown, it stays where it was put.
-  const QPoint placed = dialog.pos();
+  const QRect placed = dialog.geometry();
   dialog.show();
   QApplication::processEvents();
-  EXPECT_EQ(dialog.pos(), placed);
+  EXPECT_EQ(dialog.geometry(), placed);
 }
 
 // The frames window managers draw: none, a typical title bar, an odd one.
@@ -197,6 +202,72 @@ TEST_F(WindowPlaceTest, APlacementIsMadeAgainWhenTheFrameBecomesKnown) {
   }
 }
 
+// While a window manager frames a window it may report the window elsewhere for
+// a moment (at the screen's top-left corner while it reparents it). The
+// placement made again for the frame starts from where the program put the
+// window, not from that report: a centred window stands centred, frame and all;
+// a window placed by a move stands where it was put. A move reported once the
+// frame is known (the user's drag) is kept.
+TEST_F(WindowPlaceTest, AWindowReportedElsewhereWhileItIsFramedStandsWhereItWasPut) {
+  const QRect area = Area();
+  const QPoint putAt = area.topLeft() + QPoint(150, 120);  // room for the frame
+  struct Case {
+    const char* Name;
+    std::function<void(QWidget&)> Place;
+    std::function<bool(const QWidget&)> StandsRight;
+  };
+  const auto framed = [](const QWidget& w) { return w.geometry().marginsAdded(test::kToldFrame); };
+  const Case cases[] = {
+      {"centred on the screen", [](QWidget& w) { Centre(w, CentreIn::WorkArea); },
+       [&](const QWidget& w) {
+         return std::abs(framed(w).center().x() - area.center().x()) <= 1 &&
+                std::abs(framed(w).center().y() - area.center().y()) <= 1;
+       }},
+      {"a message box as it opens", [](QWidget& w) { PlaceOnOpening(w); },
+       [&](const QWidget& w) {
+         return std::abs(framed(w).center().x() - area.center().x()) <= 1 &&
+                std::abs(framed(w).center().y() - area.center().y()) <= 1;
+       }},
+      {"placed by a move",
+       [&](QWidget& w) {
+         w.setGeometry(QRect(putAt, w.size()));
+         PlaceOnOpening(w);
+       },
+       [&](const QWidget& w) { return w.geometry().topLeft() == putAt; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDialog window;
+    window.setFixedSize(300, 160);
+    c.Place(window);
+    FramePlacement* placement = FramePlacement::Of(window);
+    ASSERT_NE(placement, nullptr);
+    QMargins told;  // nothing told before the window is framed
+    placement->Margins = [&told](const QWidget&) { return told; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect put = window.geometry();
+    // The window system reports the window at the screen's top-left corner ...
+    const QPoint corner = area.topLeft() + QPoint(10, 10);
+    window.windowHandle()->setPosition(corner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == corner; }));
+    // ... and then tells the frame.
+    told = test::kToldFrame;
+    window.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.StandsRight(window); }))
+        << "the frame stands at " << framed(window).x() << "," << framed(window).y() << ", put at " << put.x()
+        << "," << put.y();
+    EXPECT_TRUE(area.contains(framed(window)));
+    // The user's drag, reported once the frame is known, is kept.
+    const QPoint dragged = window.geometry().topLeft() + QPoint(40, 30);
+    window.windowHandle()->setPosition(dragged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == dragged; }));
+    window.update();
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry().topLeft(), dragged);
+  }
+}
+
 // A window the program places itself fits the area it has to stand in: where it
 // is asked when whole there, else moved in no further than needed; made smaller
 // only when larger than the area, and never below its minimum (its title bar
@@ -274,6 +345,119 @@ TEST_F(WindowPlaceTest, TheProgressBoxOpensBelowTheStripHoweverHighTheStrip) {
     EXPECT_LE(std::abs(frame.center().x() - free.center().x()), test::kToldFrame.left());
     EXPECT_LE(std::abs(frame.center().y() - free.center().y()), test::kToldFrame.top());
   }
+}
+
+// A strip of tool bars kept by StripRows: the bars given, each holding
+// `buttons` buttons of a fixed width.
+class StripOfBars : public ::testing::Test {
+ protected:
+  void Build(const std::vector<int>& buttons, int buttonWidth) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      auto* bar = new QToolBar(QString("Bar%1").arg(i), &strip);
+      bar->setObjectName(QString("Bar%1").arg(i));
+      for (int b = 0; b < buttons[i]; ++b) {
+        auto* button = new QToolButton(bar);
+        button->setText(QString::number(b));
+        button->setFixedSize(buttonWidth, 24);
+        bar->addWidget(button);
+      }
+      strip.addToolBar(Qt::TopToolBarArea, bar);
+      bars.push_back(bar);
+    }
+    rows = new StripRows(strip, bars);
+  }
+  // The width the rows have: the work area's, less the frame.
+  static int RowWidth() { return Area().width() - test::kToldFrame.left() - test::kToldFrame.right(); }
+  int BarsBottom() const {
+    int bottom = 0;
+    for (const QToolBar* bar : bars)
+      if (!bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
+    return bottom;
+  }
+  // The row of each bar, from 0, as the bars stand.
+  std::vector<int> Rows() const {
+    std::vector<int> rowOf;
+    int row = 0, top = bars.empty() ? 0 : bars.front()->y();
+    for (const QToolBar* bar : bars) {
+      if (bar->y() > top) ++row, top = bar->y();
+      rowOf.push_back(row);
+    }
+    return rowOf;
+  }
+
+  QMainWindow strip;
+  std::vector<QToolBar*> bars;
+  StripRows* rows = nullptr;
+};
+
+// Before the strip is ever placed (a window not yet shown is as wide as Qt makes
+// it), its rows are those of the width it will stand at across the screen.
+TEST_F(StripOfBars, TheRowsAreThoseOfTheWorkAreaBeforeTheFirstPlacement) {
+  // Three bars fit a row of the work area's width, a fourth does not.
+  const int button = RowWidth() / 14;
+  Build({4, 4, 4, 4}, button);
+  strip.resize(RowWidth() / 3, 100);
+  rows->Update();
+  EXPECT_FALSE(strip.toolBarBreak(bars[1]));
+  EXPECT_FALSE(strip.toolBarBreak(bars[2]));
+  EXPECT_TRUE(strip.toolBarBreak(bars[3]));
+  FramePlacement::Place(strip, StandAsTopStrip);
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  ASSERT_TRUE(test::TellFrame(strip));
+  EXPECT_EQ(Rows(), (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(strip.height(), BarsBottom());
+}
+
+// With both strips shown (each program's, and the other's as tests show them in
+// one process), the free area starts below the lower strip's frame, whichever
+// was made first; a strip that is hidden leaves its room free.
+TEST_F(WindowPlaceTest, TheFreeAreaStartsBelowTheLowerOfTwoStrips) {
+  const QRect area = Area();
+  for (const bool tallFirst : {true, false}) {
+    SCOPED_TRACE(tallFirst ? "the taller strip made first" : "the shorter strip made first");
+    QMainWindow first, second;
+    QMainWindow& tall = tallFirst ? first : second;
+    QMainWindow& shorter = tallFirst ? second : first;
+    tall.setFixedHeight(140);
+    shorter.setFixedHeight(60);
+    for (QMainWindow* strip : {&first, &second}) {
+      FramePlacement::Place(*strip, StandAsTopStrip);
+      strip->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(strip));
+      ASSERT_TRUE(test::TellFrame(*strip));
+    }
+    QDialog window;
+    EXPECT_EQ(FreeArea(window).top(), tall.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+    EXPECT_EQ(FreeArea(window).bottom(), area.bottom());
+    tall.hide();
+    EXPECT_EQ(FreeArea(window).top(), shorter.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+  }
+}
+
+// A window is a strip when its rule places it as one, however the rule is given
+// (wrapped in a rule of the window's own too); given another rule, it no longer
+// is one.
+TEST_F(WindowPlaceTest, AWindowIsAStripWhileItsRulePlacesItAsOne) {
+  const QRect area = Area();
+  QMainWindow strip;
+  strip.setFixedHeight(90);
+  int runs = 0;
+  FramePlacement::Place(strip, [&runs](QWidget& window, const QMargins& frame, const QRect& workArea) {
+    ++runs;
+    StandAsTopStrip(window, frame, workArea);
+  });
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  ASSERT_TRUE(test::TellFrame(strip));
+  EXPECT_GT(runs, 0);
+  ASSERT_NE(FramePlacement::Of(strip), nullptr);
+  EXPECT_TRUE(FramePlacement::Of(strip)->IsTopStrip());
+  QDialog window;
+  EXPECT_EQ(FreeArea(window).top(), strip.geometry().marginsAdded(test::kToldFrame).bottom() + 1);
+  FramePlacement::Place(strip, KeepFrameInside);
+  EXPECT_FALSE(FramePlacement::Of(strip)->IsTopStrip());
+  EXPECT_EQ(FreeArea(window), area);
 }
 
 TEST_F(WindowPlaceTest, FitTitleMakesRoomForTheWholeTitle) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -104,6 +105,22 @@ class CalcFixture : public ::testing::Test {
   TDM_OutMain dm;
   TRSFormOut form;
 };
+
+// The strip's bars grown by a larger font and shrunk back, `expect` looking at
+// the strip after each: the strip grows with its bars and comes back to its
+// height.
+inline void GrowAndShrinkTheBars(QMainWindow& strip, const std::function<void(const char* when)>& expect) {
+  const int shown = strip.height();
+  const QFont normal = strip.font();
+  QFont larger = normal;
+  larger.setPointSizeF(normal.pointSizeF() * 1.25);
+  strip.setFont(larger);
+  expect("the bars grown");
+  EXPECT_GT(strip.height(), shown) << "the rows grow with their bars";
+  strip.setFont(normal);
+  expect("the bars back to their size");
+  EXPECT_EQ(strip.height(), shown);
+}
 
 // Whether the grid draws the cell's text in full: the item view elides a text
 // wider than the cell less its text margins, and clips a cell the viewport cuts.

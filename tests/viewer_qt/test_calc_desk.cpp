@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <optional>
 #include <vector>
 
@@ -325,6 +326,42 @@ TEST_F(CalcStrip, TheStripsSizeIsFixedAtItsBarsAndTheWorkAreasWidth) {
   EXPECT_EQ(form.minimumWidth(), width);
   EXPECT_EQ(form.maximumWidth(), width);
   EXPECT_TRUE(test::StandsAsTopStrip(form));
+}
+
+// Where the strip's shown bars end.
+int BarsBottom(const QMainWindow& strip) {
+  int bottom = 0;
+  for (const QToolBar* bar : strip.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (!bar->isHidden()) bottom = std::max(bottom, bar->geometry().bottom() + 1);
+  return bottom;
+}
+
+// The strip is as high as its bars whatever changes their size: the bars, the
+// first row's too, growing with a larger font and shrinking back. The bars stand
+// in rows no wider than the strip (a bar that does not fit starts the next row),
+// and a bar that fits the strip's width has room for all its buttons: none hides
+// any behind its "»".
+TEST_F(CalcStrip, TheStripIsAsHighAsItsBarsWhenTheyChangeSize) {
+  const auto expectAtRest = [this](const char* when) {
+    SCOPED_TRACE(when);
+    QApplication::processEvents();
+    const int bottom = BarsBottom(form);
+    EXPECT_EQ(form.height(), bottom);
+    EXPECT_EQ(form.minimumHeight(), bottom);
+    EXPECT_EQ(form.maximumHeight(), bottom);
+    EXPECT_TRUE(test::StandsAsTopStrip(form));
+    for (const QToolBar* bar : form.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+      const std::string name = bar->objectName().toStdString();
+      EXPECT_LE(bar->geometry().right() + 1, form.width()) << name;
+      if (bar->sizeHint().width() <= form.width()) {
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << name << " is cut short";
+        const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(overflow == nullptr || overflow->isHidden()) << name << " hides buttons";
+      }
+    }
+  };
+  expectAtRest("as shown");
+  GrowAndShrinkTheBars(form, expectAtRest);
 }
 
 // "Расчет": the status window the analysis shows while it runs opens below the

@@ -5,7 +5,9 @@
 // neither moves nor shrinks. An ordinary window first shows that the drag made
 // here is one the window manager answers.
 #include <QScreen>
+#include <QToolButton>
 
+#include "platform/qt/window_place.h"
 #include "wm/wm_fixtures.h"
 
 namespace tavir::wm {
@@ -72,6 +74,50 @@ TEST_F(CalcUnderWm, TheStripStaysAStripWhenItsBorderIsDragged) {
   Static();
   ASSERT_NE(Desk(0), nullptr);
   ExpectTheStripHoldsAgainstDrags(form, *Desk(0));
+}
+
+// At 1024 × 768 the analysis program's bars stand in rows no wider than the
+// screen: none hides buttons behind its "»" (whose popup grew the strip for
+// good), and the strip, as the server has it, is as high as its bars; so it
+// stays as the bars grow with a larger font and shrink back.
+TEST_F(CalcUnderWm, TheStripIsAsHighAsItsBarsWithEveryBarWhole) {
+  const auto expectWhole = [this](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(WaitSettled(form));
+    const int height = BarsBottom(form);
+    EXPECT_TRUE(WaitFor([&] { return XGeometry(form.winId()).height() == height; }))
+        << "the server has " << Text(XGeometry(form.winId())) << ", the bars end at " << height;
+    EXPECT_EQ(form.height(), height);
+    for (const QToolBar* bar : form.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+      const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+      EXPECT_TRUE(overflow == nullptr || overflow->isHidden()) << bar->objectName().toStdString() << " hides buttons";
+      EXPECT_LE(bar->geometry().right() + 1, form.width()) << bar->objectName().toStdString();
+    }
+  };
+  ASSERT_EQ(form.screen()->size(), QSize(1024, 768));
+  expectWhole("as shown");
+  calctest::GrowAndShrinkTheBars(form, expectWhole);
+}
+
+// A window manager that frames a window where it stands (the window keeps its
+// place, the frame is drawn around it) sends it no move or resize: the frame's
+// margins are read from the native window all the same, so the window's
+// placement knows its frame as the server has it.
+TEST(WindowManagerFrame, TheMarginsOfAWindowFramedWhereItStandsAreKnown) {
+  ASSERT_TRUE(SessionRuns());
+  QWidget window;
+  window.setWindowTitle("Окно");
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  window.setGeometry(QRect(area.center() - QPoint(200, 100), QSize(400, 200)));  // room for any frame
+  window.show();
+  // Read before the window manager framed it, as a placement reads them when the
+  // window is shown.
+  EXPECT_TRUE(FrameMargins(window).isNull());
+  ASSERT_TRUE(WaitFor([&] { return !XFrameExtents(window.winId()).isNull(); })) << "the window was not framed";
+  const QMargins extents = XFrameExtents(window.winId());
+  EXPECT_TRUE(WaitFor([&] { return FrameMargins(window) == extents; }))
+      << "known " << FrameMargins(window).top() << " of " << extents.top() << " at the top";
+  EXPECT_EQ(window.geometry().marginsAdded(FrameMargins(window)), XFrame(window.winId()));
 }
 
 }  // namespace

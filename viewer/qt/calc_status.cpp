@@ -38,7 +38,7 @@ void CalcStatusWindow::MakeForm() {
   ShowBar();
   // Below the strip: the window manager would put it where it finds room, over
   // the strip's tool bars as likely as not.
-  CentreBelowStrip(*form_);
+  Centre(*form_, CentreIn::FreeArea);
   form_->show();
   if (stage_ > 0) form_->SelectStage(stage_);
   form_->raise();

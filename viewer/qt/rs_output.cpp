@@ -112,6 +112,7 @@ QToolBar* TRSFormOut::AddBar(const char* name, const char* caption) {
   bar->setMovable(true);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   addToolBar(Qt::TopToolBarArea, bar);
+  bars_.push_back(bar);
   return bar;
 }
 
@@ -141,8 +142,6 @@ void TRSFormOut::BuildToolBars() {
     b->setPopupMode(QToolButton::InstantPopup);
     menus->addWidget(b);
   }
-  // Text buttons are wide: the strip holds the bars in two rows.
-  addToolBarBreak(Qt::TopToolBarArea);
   add(AddBar("ToolBar_Solving", "Расчет проекта"), {"AcSolve_StaticCalculate", "AcSolv_Adaptation"});
   add(AddBar("ToolBar_Grid", "Сетка"),
       {"AcGrid_Dot", "AcGrid_Cross", "AcGrid_Line", "AcGrid_Other", nullptr, "AcGrid_Show", "AcGrid_SnapToGrid"});
@@ -151,6 +150,8 @@ void TRSFormOut::BuildToolBars() {
        "AcService_Section", "AcService_Create3D"});
   add(AddBar("ToolBar_Scaling", "Масштабирование"),
       {"acViewZoomIn", "acViewZoomOut", "acViewActual", "acViewScale"});
+  // Like the control bar's bands: a bar that does not fit the row starts the next.
+  rows_ = new StripRows(*this, bars_);
 }
 
 void TRSFormOut::SetInfoDlg(TInfoDlgForm* box) { boxes_->global_ = box; }
@@ -161,22 +162,9 @@ void TRSFormOut::UpdateCaption() {
 
 void TRSFormOut::ShowAsStrip() {
   FramePlacement::Place(*this, StandAsTopStrip);
+  rows_->Update();
   show();
-  FitToBars();
-}
-
-void TRSFormOut::FitToBars() { FitStripToBars(*this); }
-
-bool TRSFormOut::event(QEvent* event) {
-  // Bars laid out anew (a size hint changed) may end elsewhere.
-  const bool handled = QMainWindow::event(event);
-  if (event->type() == QEvent::LayoutRequest) FitToBars();
-  return handled;
-}
-
-void TRSFormOut::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  FitToBars();
+  rows_->Update();
 }
 
 void TRSFormOut::closeEvent(QCloseEvent* event) {

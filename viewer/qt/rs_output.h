@@ -4,6 +4,7 @@
 // created and frees the project, then the views, when it is destroyed.
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 #include "viewer/graph_windows.h"
 #include "viewer/viewer_project.h"
@@ -18,6 +19,7 @@ class CalcHooks;
 class ImageProvider;
 class TDM_OutMain;
 class TInfoDlgForm;
+class StripRows;
 class CalcProgressBoxes;
 
 class TRSFormOut : public QMainWindow {
@@ -45,14 +47,10 @@ class TRSFormOut : public QMainWindow {
   void ShowAsStrip();
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildToolBars();
-  // The form's height is the tool-bar area's.
-  void FitToBars();
   QToolBar* AddBar(const char* name, const char* caption);
 
   TDM_OutMain& commands_;
@@ -63,6 +61,9 @@ class TRSFormOut : public QMainWindow {
   std::unique_ptr<ViewerScene> scene_;
   std::unique_ptr<CalcHooks> hooks_;
   std::unique_ptr<CalcProgressBoxes> boxes_;
+  // The bars in their order along the rows; the form's height is theirs.
+  std::vector<QToolBar*> bars_;
+  StripRows* rows_ = nullptr;
 };
 
 }  // namespace tavir
