@@ -224,7 +224,11 @@ void KeepFrameInside(QWidget& window, const QMargins& frame, const QRect& area) 
 
 void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& area) {
   const QRect free = FreeArea(window);
-  const QRect inside = FrameInsideArea(window.geometry(), frame, free.isEmpty() ? area : free);
+  const QRect room = free.isEmpty() ? area : free;
+  // A window whose frame became known only once shown may no longer fit where it
+  // was sized to fit without it: it is made smaller, not left to stand out.
+  const QPoint frameTopLeft = window.geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const QRect inside = FitFrame(frameTopLeft, window.size(), window.minimumSize(), frame, room);
   if (inside != window.geometry()) window.setGeometry(inside);
 }
 

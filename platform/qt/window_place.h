@@ -120,7 +120,8 @@ class FramePlacement : public QObject {
 // The rule of a window that only has to stay whole on the screen.
 void KeepFrameInside(QWidget& window, const QMargins& frame, const QRect& area);
 // The rule of a window the program opens by itself: whole in the free area below
-// the strip (FreeArea), as far as it fits there.
+// the strip (FreeArea), made smaller (never below its minimum size) where it is
+// larger than that area.
 void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& area);
 // The rule of a main window that is a strip across the top of its screen
 // (TopStripGeometry): its width is fixed at the work area's, less the frame, so
