@@ -122,8 +122,10 @@ TForcesForm::TForcesForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ForcesForm"));
   setWindowTitle(QStringLiteral("Нагрузка"));
   setModal(false);
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  // A tool window of its parent: it stays above that window only, not above every
+  // window on the screen, so the program's modal dialogs opened while it is up
+  // (the save dialog) stand above it.
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto* top = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   top->addLayout(body);
@@ -153,9 +155,6 @@ TForcesForm::TForcesForm(QWidget* parent) : QDialog(parent) {
   });
   connect(Btn_Cancel, &QPushButton::clicked, this, &QWidget::hide);
   EnableApply(false);
-  // Shown without a modal loop, so placed here: centred on the screen, never over
-  // the strip of tool bars that owns it.
-  CentreOnScreen(*this);
 }
 
 void TForcesForm::SetForce(const TForceRecord& force) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -140,6 +141,46 @@ QPoint CascadeStep(const QRect& previousFrame, QSize frameSize, int step, const 
 int CascadeStepOf(const QWidget& window) {
   const int told = KnownMargins(window).top();
   return told > 0 ? told : window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+}
+
+QPoint BesideFrame(QSize frameSize, const QRect& other, const QRect& area) {
+  const QPoint sides[] = {{other.right() + 1, other.top()},
+                          {other.left() - frameSize.width(), other.top()},
+                          {other.left(), other.bottom() + 1},
+                          {other.left(), other.top() - frameSize.height()}};
+  QPoint best;
+  long long covered = -1;
+  for (const QPoint side : sides) {
+    const QPoint at = InsideArea(side, frameSize, area);
+    const QRect common = QRect(at, frameSize).intersected(other);
+    const long long cover = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (covered < 0 || cover < covered) {
+      best = at;
+      covered = cover;
+    }
+    if (covered == 0) break;
+  }
+  return best;
+}
+
+void StandBeside(QWidget& window, const QWidget& served) {
+  SizeIfUnsized(window);
+  if (!served.isVisible()) {
+    CentreBelowStrip(window);
+    return;
+  }
+  const QPointer<const QWidget> target(&served);
+  FramePlacement::Place(window, [target](QWidget& w, const QMargins& frame, const QRect& area) {
+    if (!target || !target->isVisible()) {
+      KeepFrameBelowStrip(w, frame, area);
+      return;
+    }
+    const QRect free = FreeArea(w);
+    const QRect room = free.isEmpty() ? area : free;
+    const QPoint at = BesideFrame(w.size().grownBy(frame), KnownFrame(*target), room);
+    const QRect placed = FitFrame(at, w.size(), w.minimumSize(), frame, room);
+    if (placed != w.geometry() || !w.testAttribute(Qt::WA_Moved)) w.setGeometry(placed);
+  });
 }
 
 QRect TopStripGeometry(const QRect& area, const QMargins& frame, int clientHeight) {
