@@ -163,5 +163,30 @@ TEST_F(LoadWindowUnderWm, TheLoadWindowStaysAboveItsEditingWindowAndBelowTheModa
   for (const ::testing::AssertionResult& above : order) EXPECT_TRUE(above);
 }
 
+// A pick in another editing window takes the load window along: brought forward,
+// that window has the load window above it.
+TEST_F(LoadWindowUnderWm, APickInAnotherEditingWindowTakesTheLoadWindowAlong) {
+  Run("acWinNew");
+  Drag(0, 0, 3, 2);
+  ASSERT_EQ(Commands().Windows().Count(), 2);
+  ASSERT_TRUE(WaitSettled(*Desk(1)));
+  TForcesForm* load = StartLoadMode();
+  ASSERT_NE(load, nullptr);
+  TMainDesk* first = Desk(0);
+  const QPoint knot = Pixel(1, 1, 0);
+  first->MouseDown(Qt::LeftButton, knot, Qt::NoModifier);
+  first->MouseUp(Qt::LeftButton, knot, Qt::NoModifier);
+  ASSERT_EQ(Project().Knots().Selection().size(), 1u);
+  ASSERT_TRUE(WaitSettled(*load));
+  const QRect frame = XFrame(first->winId());
+  const QPoint title(frame.left() + 40, frame.top() + XFrameExtents(first->winId()).top() / 2);
+  ASSERT_FALSE(XFrame(Desk(1)->winId()).contains(title));
+  ASSERT_FALSE(XFrame(load->winId()).contains(title));
+  ASSERT_TRUE(ClickAt(title));
+  ASSERT_TRUE(WaitFor([first] { return QApplication::activeWindow() == first; }));
+  EXPECT_TRUE(Above(*first, *Desk(1)));
+  EXPECT_TRUE(Above(*load, *first));
+}
+
 }  // namespace
 }  // namespace tavir::wm
