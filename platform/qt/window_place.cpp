@@ -177,8 +177,12 @@ void StandBeside(QWidget& window, const QWidget& served) {
     }
     const QRect free = FreeArea(w);
     const QRect room = free.isEmpty() ? area : free;
-    const QPoint at = BesideFrame(w.size().grownBy(frame), KnownFrame(*target), room);
-    const QRect placed = FitFrame(at, w.size(), w.minimumSize(), frame, room);
+    // Until the window manager has told this window's frame, it is taken to be the
+    // one it drew around the served window, so that the window opens where it is
+    // to stand rather than moving there once framed.
+    const QMargins margins = frame.isNull() ? KnownMargins(*target) : frame;
+    const QPoint at = BesideFrame(w.size().grownBy(margins), KnownFrame(*target), room);
+    const QRect placed = FitFrame(at, w.size(), w.minimumSize(), margins, room);
     if (placed != w.geometry() || !w.testAttribute(Qt::WA_Moved)) w.setGeometry(placed);
   });
 }

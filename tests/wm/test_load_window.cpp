@@ -49,6 +49,12 @@ std::vector<WId> Stacking() {
   return StandsAbove(upper, lower);
 }
 
+// The window brought forward as a taskbar or a window list does it.
+bool BringForward(const QWidget& window) {
+  return RunTool("xdotool", {"windowactivate", std::to_string(window.winId())}) && SyncWithWindowManager() &&
+         WaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
 bool ClickAt(QPoint at) {
   return RunTool("xdotool", {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"}) &&
          SyncWithWindowManager();
@@ -118,23 +124,15 @@ TEST_F(LoadWindowUnderWm, WithRoomBesideTheEditingWindowTheLoadWindowStandsThere
   EXPECT_EQ(frame.left(), deskFrame.right() + 1) << Text(frame);
 }
 
-// The user brings the editing window forward (a click on its title bar): the
-// load window stays above it. Then "Сохранить как": the save dialog stands above
+// The user brings the editing window forward: the load window stays above it. Then "Сохранить как": the save dialog stands above
 // every window of the program, the load window included, also when the user
 // clicks the load window's title bar while the dialog is up.
 TEST_F(LoadWindowUnderWm, TheLoadWindowStaysAboveItsEditingWindowAndBelowTheModalDialogs) {
   TMainDesk* desk = Desk(0);
   TForcesForm* load = StartLoadMode();
   ASSERT_NE(load, nullptr);
-  const QRect deskFrame = XFrame(desk->winId());
-  const QRect loadFrame = XFrame(load->winId());
-  // A point of the title bar that the load window leaves free.
-  QPoint title(deskFrame.left() + 40, deskFrame.top() + XFrameExtents(desk->winId()).top() / 2);
-  if (loadFrame.contains(title)) title.setX(deskFrame.right() - 80);
-  ASSERT_FALSE(loadFrame.contains(title));
-  ASSERT_TRUE(ClickAt(title));
-  ASSERT_TRUE(WaitFor([desk] { return QApplication::activeWindow() == desk; }));
-  ASSERT_TRUE(SyncWithWindowManager());
+  ASSERT_TRUE(BringForward(Main()));
+  ASSERT_TRUE(BringForward(*desk));
   EXPECT_TRUE(Above(*load, *desk));
 
   QString shown;
@@ -178,12 +176,7 @@ TEST_F(LoadWindowUnderWm, APickInAnotherEditingWindowTakesTheLoadWindowAlong) {
   first->MouseUp(Qt::LeftButton, knot, Qt::NoModifier);
   ASSERT_EQ(Project().Knots().Selection().size(), 1u);
   ASSERT_TRUE(WaitSettled(*load));
-  const QRect frame = XFrame(first->winId());
-  const QPoint title(frame.left() + 40, frame.top() + XFrameExtents(first->winId()).top() / 2);
-  ASSERT_FALSE(XFrame(Desk(1)->winId()).contains(title));
-  ASSERT_FALSE(XFrame(load->winId()).contains(title));
-  ASSERT_TRUE(ClickAt(title));
-  ASSERT_TRUE(WaitFor([first] { return QApplication::activeWindow() == first; }));
+  ASSERT_TRUE(BringForward(*first));
   EXPECT_TRUE(Above(*first, *Desk(1)));
   EXPECT_TRUE(Above(*load, *first));
 }
