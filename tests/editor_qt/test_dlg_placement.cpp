@@ -1,6 +1,6 @@
-// Where the editor's dialogs open: centred on the screen, never over the strip of
-// tool bars that owns them, the title bar in sight; and the two small forms, the
-// unit input dialog and the About box.
+// Where the editor's dialogs open: the modal ones centred on the screen, the
+// title bar in sight, the load window beside the editing window it serves; and
+// the two small forms, the unit input dialog and the About box.
 #include <gtest/gtest.h>
 
 #include <QAction>
