@@ -128,8 +128,10 @@ TForcesForm::TForcesForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ForcesForm"));
   setWindowTitle(QStringLiteral("Нагрузка"));
   setModal(false);
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  // A tool window of its parent: it stays above that window only, not above every
+  // window on the screen, so the program's modal dialogs opened while it is up
+  // (the save dialog) stand above it.
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto* top = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   top->addLayout(body);
@@ -159,11 +161,10 @@ TForcesForm::TForcesForm(QWidget* parent) : QDialog(parent) {
   });
   connect(Btn_Cancel, &QPushButton::clicked, this, &QWidget::hide);
   EnableApply(false);
-  // Shown without a modal loop, so placed here (and made wide enough for its whole
-  // title, as the dialog runner makes the modal ones): centred on the screen, never
-  // over the strip of tool bars that owns it.
+  // Shown without a modal loop: made wide enough for its whole title here, as the
+  // dialog runner makes the modal ones. The editor places it beside the editing
+  // window it serves when it first opens it.
   FitTitle(*this);
-  CentreOnScreen(*this);
 }
 
 void TForcesForm::SetForce(const TForceRecord& force) {

@@ -26,6 +26,7 @@
 #include "platform/qt/dialog_runner.h"
 #include "platform/qt/info_dlg.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/window_place.h"
 
 namespace tavir {
 
@@ -318,8 +319,14 @@ void TDM_Main::RepaintWindow(int index) {
 bool TDM_Main::LoadDialogOpen() const { return !forcesForm_.isNull(); }
 
 void TDM_Main::ShowLoadDialog(const TForceRecord& force) {
+  // The load window belongs to the editing window it serves (the current one):
+  // it stays above that window, beside it, where the knots and elements it is
+  // meant for can still be clicked and framed.
+  TMainDesk* desk = CurrentDesk();
+  QWidget* served = desk != nullptr && desk->isVisible() ? static_cast<QWidget*>(desk) : nullptr;
+  QWidget* owner = served != nullptr ? served : &main_;
   if (!forcesForm_) {
-    forcesForm_ = new TForcesForm(&main_);
+    forcesForm_ = new TForcesForm(owner);
     forcesForm_->setAttribute(Qt::WA_DeleteOnClose, false);
     forcesForm_->Apply = [this](const TForceRecord& f) {
       try {
@@ -329,6 +336,17 @@ void TDM_Main::ShowLoadDialog(const TForceRecord& force) {
       }
       ApplyState();
     };
+    if (served != nullptr)
+      StandBeside(*forcesForm_, *served);
+    else
+      CentreBelowStrip(*forcesForm_);
+  } else if (forcesForm_->parentWidget() != owner) {
+    // A pick in another editing window: the load window goes with it and stays
+    // where it stands (a new parent hides it and makes its window anew).
+    const QRect at = forcesForm_->geometry();
+    forcesForm_->setParent(owner, forcesForm_->windowFlags());
+    forcesForm_->setGeometry(at);
+    FramePlacement::Place(*forcesForm_, KeepFrameBelowStrip);
   }
   forcesForm_->SetForce(force);
   forcesForm_->show();

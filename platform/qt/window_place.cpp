@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -181,6 +182,50 @@ int CascadeStepOf(const QWidget& window) {
   return told > 0 ? told : window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
 }
 
+QPoint BesideFrame(QSize frameSize, const QRect& other, const QRect& area) {
+  const QPoint sides[] = {{other.right() + 1, other.top()},
+                          {other.left() - frameSize.width(), other.top()},
+                          {other.left(), other.bottom() + 1},
+                          {other.left(), other.top() - frameSize.height()}};
+  QPoint best;
+  long long covered = -1;
+  for (const QPoint side : sides) {
+    const QPoint at = InsideArea(side, frameSize, area);
+    const QRect common = QRect(at, frameSize).intersected(other);
+    const long long cover = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (covered < 0 || cover < covered) {
+      best = at;
+      covered = cover;
+    }
+    if (covered == 0) break;
+  }
+  return best;
+}
+
+void StandBeside(QWidget& window, const QWidget& served) {
+  SizeIfUnsized(window);
+  if (!served.isVisible()) {
+    CentreBelowStrip(window);
+    return;
+  }
+  const QPointer<const QWidget> target(&served);
+  FramePlacement::Place(window, [target](QWidget& w, const QMargins& frame, const QRect& area) {
+    if (!target || !target->isVisible()) {
+      KeepFrameBelowStrip(w, frame, area);
+      return;
+    }
+    const QRect free = FreeArea(w);
+    const QRect room = free.isEmpty() ? area : free;
+    // Until the window manager has told this window's frame, it is taken to be the
+    // one it drew around the served window, so that the window opens where it is
+    // to stand rather than moving there once framed.
+    const QMargins margins = frame.isNull() ? KnownMargins(*target) : frame;
+    const QPoint at = BesideFrame(w.size().grownBy(margins), KnownFrame(*target), room);
+    const QRect placed = FitFrame(at, w.size(), w.minimumSize(), margins, room);
+    if (placed != w.geometry() || !w.testAttribute(Qt::WA_Moved)) w.setGeometry(placed);
+  });
+}
+
 QRect TopStripGeometry(const QRect& area, const QMargins& frame, int clientHeight) {
   const int width = std::max(1, area.width() - frame.left() - frame.right());
   const int room = std::max(1, area.height() - frame.top() - frame.bottom());
@@ -269,7 +314,11 @@ void KeepFrameInside(QWidget& window, const QMargins& frame, const QRect& area) 
 
 void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& area) {
   const QRect free = FreeArea(window);
-  const QRect inside = FrameInsideArea(window.geometry(), frame, free.isEmpty() ? area : free);
+  const QRect room = free.isEmpty() ? area : free;
+  // A window whose frame became known only once shown may no longer fit where it
+  // was sized to fit without it: it is made smaller, not left to stand out.
+  const QPoint frameTopLeft = window.geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const QRect inside = FitFrame(frameTopLeft, window.size(), window.minimumSize(), frame, room);
   if (inside != window.geometry()) window.setGeometry(inside);
 }
 

@@ -86,6 +86,18 @@ QPoint CascadeStep(const QRect& previousFrame, QSize frameSize, int step, const 
 // it has told it (the frame's top margin), else as the style draws one.
 int CascadeStepOf(const QWidget& window);
 
+// Where the frame of a window of this size stands beside another window's frame,
+// inside the area: to its right, else to its left, below or above it, the first
+// of these where it is whole in the area and clear of the other frame; where none
+// is, the one of them (brought into the area) that covers least of the other.
+QPoint BesideFrame(QSize frameSize, const QRect& other, const QRect& area);
+// For a tool window that serves another window and must not hide what it serves:
+// its frame beside the served window's (BesideFrame) in the free area below the
+// strip, the window made smaller where it is larger than that area, and kept so
+// once its frame is known; centred below the strip when the served window is not
+// shown.
+void StandBeside(QWidget& window, const QWidget& served);
+
 // The client rectangle of a window that stands at the top of the work area as a
 // maximised window would: its whole frame, with these margins, inside the area,
 // as wide as the area and touching its top.
@@ -152,7 +164,8 @@ class FramePlacement : public QObject {
 // The rule of a window that only has to stay whole on the screen.
 void KeepFrameInside(QWidget& window, const QMargins& frame, const QRect& area);
 // The rule of a window the program opens by itself: whole in the free area below
-// the strip (FreeArea), as far as it fits there.
+// the strip (FreeArea), made smaller (never below its minimum size) where it is
+// larger than that area.
 void KeepFrameBelowStrip(QWidget& window, const QMargins& frame, const QRect& area);
 // The rule of a main window that is a strip across the top of its screen
 // (TopStripGeometry): its width is fixed at the work area's, less the frame, so

@@ -1,6 +1,6 @@
-// Where the editor's dialogs open: centred on the screen, never over the strip of
-// tool bars that owns them, the title bar in sight; and the two small forms, the
-// unit input dialog and the About box.
+// Where the editor's dialogs open: the modal ones centred on the screen, the
+// title bar in sight, the load window beside the editing window it serves; and
+// the two small forms, the unit input dialog and the About box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -17,6 +18,7 @@
 #include "editor/qt/dlg_support.h"
 #include "editor/qt/edit_desk_form.h"
 #include "editor_qt/edit_fixture.h"
+#include "fakes/told_frame.h"
 #include "platform/qt/window_place.h"
 
 namespace tavir::test {
@@ -73,15 +75,77 @@ TEST_F(PlacementTest, ModalDialogsOpenCentredOnTheScreenClearOfTheStrip) {
   }
 }
 
-// The one modeless dialog: shown by the load modes, not through a modal loop.
-TEST_F(PlacementTest, TheLoadDialogOpensCentredOnTheScreen) {
+// "Нагрузка", the one modeless dialog, shown by the load modes: it opens beside
+// the editing window it serves, below the strip, so that the clicks and frames
+// meant for that window's knots land on the window, not on it; to the window's
+// right where there is room there, else to its left.
+TEST_F(PlacementTest, TheLoadWindowOpensBesideTheEditingWindow) {
   NewTask(6, 4);
+  ASSERT_TRUE(TellFrame(Main()));
+  TMainDesk* desk = Desk(0);
+  ASSERT_NE(desk, nullptr);
+  ASSERT_TRUE(TellFrame(*desk));
+  QRect free = WorkArea(*desk);
+  free.setTop(Main().geometry().marginsAdded(kToldFrame).bottom() + 1);
+  struct Case {
+    const char* where;
+    bool deskLeft;  // the desk at the free area's left edge, else at its right edge
+  };
+  for (const Case c : {Case{"room on the right", true}, Case{"room on the left only", false}}) {
+    SCOPED_TRACE(c.where);
+    // A user made the window small enough to leave room beside it.
+    const QSize size = desk->minimumSize();
+    const int x = c.deskLeft ? free.left() + kToldFrame.left() : free.right() - kToldFrame.right() - size.width() + 1;
+    desk->setGeometry(QRect(QPoint(x, free.top() + kToldFrame.top()), size));
+    const QRect deskFrame = desk->geometry().marginsAdded(kToldFrame);
+    ASSERT_TRUE(free.contains(deskFrame));
+    Run("acForceConcentrate");
+    QPointer<TForcesForm> form = Dm().ForcesForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(TellFrame(*form));
+    const QRect frame = form->geometry().marginsAdded(kToldFrame);
+    ASSERT_LE(frame.width(), free.width() - deskFrame.width()) << "the test's room is too small";
+    EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_FALSE(frame.intersects(deskFrame));
+    if (c.deskLeft)
+      EXPECT_EQ(frame.left(), deskFrame.right() + 1);
+    else
+      EXPECT_EQ(frame.right(), deskFrame.left() - 1);
+    EXPECT_EQ(frame.top(), deskFrame.top());
+    Run("acModeEdit");
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "the load window goes with its mode";
+  }
+}
+
+// A pick in another editing window takes the load window along: it belongs to
+// the window it serves now (it stays above that one), shown where it stood.
+TEST_F(PlacementTest, APickInAnotherEditingWindowTakesTheLoadWindowAlong) {
+  MeshedPlate();
+  Run("acWinNew");
+  Drag(0, 0, 3, 2);
+  ASSERT_EQ(Commands().Windows().Count(), 2);
+  ASSERT_EQ(Supervisor().CurrentWindow, 1);
   Run("acForceConcentrate");
-  TForcesForm* form = Dm().ForcesForm();
+  QPointer<TForcesForm> form = Dm().ForcesForm();
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(form->isVisible());
-  QApplication::processEvents();
-  ExpectCentredOnScreen(*form, "Нагрузка");
+  EXPECT_EQ(form->parentWidget(), Desk(1));
+  const QRect at = form->geometry();
+  TMainDesk* first = Desk(0);
+  ASSERT_NE(first, nullptr);
+  first->show();
+  const QPoint knot = Pixel(1, 1, 0);
+  first->MouseDown(Qt::LeftButton, knot, Qt::NoModifier);
+  first->MouseUp(Qt::LeftButton, knot, Qt::NoModifier);
+  ASSERT_EQ(Supervisor().CurrentWindow, 0);
+  EXPECT_EQ(Project().Knots().Selection().size(), 1u);
+  ASSERT_EQ(Dm().ForcesForm(), form.data()) << "the same load window, with what was typed into it";
+  EXPECT_EQ(form->parentWidget(), first);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_EQ(form->geometry(), at);
 }
 
 // A window manager elides a title wider than its window: every dialog the

@@ -67,7 +67,9 @@ class LoadDialogTest : public ::testing::Test {
   std::unique_ptr<TForcesForm> form;
 };
 
-TEST_F(LoadDialogTest, ModelessOnTopAndEnabledByTheSelection) {
+// A tool window of its owner, above that window only: never above everything on
+// the screen, the program's modal dialogs included.
+TEST_F(LoadDialogTest, AModelessToolWindowEnabledByTheSelection) {
   TForceRecord f;
   f.Px = 1;
   f.Pz = -2.5L;
@@ -76,7 +78,8 @@ TEST_F(LoadDialogTest, ModelessOnTopAndEnabledByTheSelection) {
   form->show();
   EXPECT_EQ(form->windowTitle(), "Нагрузка");
   EXPECT_FALSE(form->isModal());
-  EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(form->windowType(), Qt::Tool);
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(Find<TFloatEdit>(*form, "FloatEdit_Pz")->text(), "-2.5");
   EXPECT_EQ(Find<QLabel>(*form, "Lbl_Mx")->text(), "Моме&нт Mx");
   EXPECT_FALSE(Find<TFloatEdit>(*form, "FloatEdit_Mz")->isEnabled());
