@@ -20,6 +20,7 @@
 #include "editor/qt/editor_forms.h"
 #include "editor/qt/rs_main.h"
 #include "editor/qt/shared/grid_dialog.h"
+#include "editor/qt/shared/project_file_dialog.h"
 #include "model/symbols.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/desk_picture.h"
@@ -272,35 +273,15 @@ std::optional<NewTaskAnswer> TDM_Main::NewTaskDialog(const TBCTask& task, const 
   return RunNewTaskDialog(task, first, second, messages_, &main_);
 }
 
-namespace {
-const QStringList kProjectFilters = {"All Files (*.*)", "Файл проекта \"Тавир\" (*.tps)"};
-
-std::optional<std::string> RunFileDialog(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters(kProjectFilters);
-  dialog.selectNameFilter(kProjectFilters[1]);
-  dialog.setDefaultSuffix("tps");
-  if (DialogRunner::Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
-}  // namespace
-
 std::optional<std::string> TDM_Main::AskOpenFileName() {
   QFileDialog dialog(&main_, "Открыть");
   dialog.setObjectName("OpenDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return RunFileDialog(dialog);
+  return RunProjectFileDialog(dialog);
 }
 
-std::optional<std::string> TDM_Main::AskSaveFileName() {
-  QFileDialog dialog(&main_, "Сохранить как");
-  dialog.setObjectName("SaveDialog");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // The replace question is the command's own.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  return RunFileDialog(dialog);
-}
+std::optional<std::string> TDM_Main::AskSaveFileName() { return AskProjectSaveName(&main_); }
 
 bool TDM_Main::FileExists(const std::string& fileName) {
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "editor/qt/shared/grid_dialog.h"
+#include "editor/qt/shared/project_file_dialog.h"
 #include "viewer/qt/calc_desks.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/dialog_runner.h"
@@ -263,19 +264,8 @@ void DM::acFileSaveExecute() {
 
 void DM::acFileSaveAsExecute() {
   if (ctx_.Project == nullptr || !ctx_.Project->HasProject()) return;
-  QFileDialog dialog(DialogParent(), "Сохранить как");
-  dialog.setObjectName("SaveDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  // The replace question is the command's own.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  const QStringList filters{"All Files (*.*)", QString::fromUtf8("Файл проекта \"Тавир\" (*.tps)")};
-  dialog.setNameFilters(filters);
-  dialog.selectNameFilter(filters[1]);
-  dialog.setDefaultSuffix(kOpenDefaultExtension);
-  if (DialogRunner::Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (SaveAsCommand(*ctx_.Project, dialog.selectedFiles().front().toStdString(), messages_) &&
-      ctx_.MainForm != nullptr)
+  const std::optional<std::string> name = AskProjectSaveName(DialogParent());
+  if (name && SaveAsCommand(*ctx_.Project, *name, messages_) && ctx_.MainForm != nullptr)
     ctx_.MainForm->UpdateCaption();
 }
 
