@@ -14,7 +14,6 @@
 #include "editor/qt/form_parts.h"
 #include "platform/qt/dialog_runner.h"
 #include "platform/qt/qt_convert.h"
-#include "platform/qt/window_place.h"
 
 namespace tavir {
 
@@ -82,8 +81,8 @@ TAddStringDLG::TAddStringDLG(const QString& caption, QWidget* parent) : QDialog(
   CancelBtn = closing[1];
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  // "Введите новую единицу измерения:" is longer than the edit is wide.
-  FitTitle(*this);
+  // Its title ("Введите новую единицу измерения:", longer than the edit is wide)
+  // is fitted by the dialog runner, as every dialog's.
 }
 
 std::optional<QString> AskString(const QString& caption, QWidget* parent) {
